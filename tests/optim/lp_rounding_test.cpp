@@ -192,10 +192,10 @@ TEST(LpRounding, FixturesEndAsTheirOptimaSay) {
     }
 }
 
-// A problem transformed exactly: row i and its bounds times 2^18 or 2^-12,
-// row i stated twice, the rows and the columns in another order. The
+// A problem transformed exactly: the first row and its bounds times 2^18
+// or 2^-12, the last row stated twice, the rows and the columns in another order. The
 // outcome keeps its kind (optimal, unbounded, infeasible) and an optimum
-// its value.
+// its value (but for the row scaled down, whose tolerance grows with it).
 TEST(LpRounding, ExactTransformationsKeepTheOutcome) {
     auto kind = [](Integer code) { return optimal_kind(code) ? ZE_NOERROR : code; };
     for (const Lp &p : read_family()) {
@@ -203,6 +203,7 @@ TEST(LpRounding, ExactTransformationsKeepTheOutcome) {
         const Ending base = solve(p, false);
         const std::size_t n = static_cast<std::size_t>(p.n), m = static_cast<std::size_t>(p.m);
         std::vector<Lp> variants;
+        std::vector<bool> same_value;  // the optimum's value is compared too
         for (const double factor : {0x1p18, 0x1p-12}) {
             Lp q = p;
             for (std::size_t k = 0; k < n; ++k) q.a[k] *= factor;
@@ -210,6 +211,10 @@ TEST(LpRounding, ExactTransformationsKeepTheOutcome) {
             q.bu[n] = p.bu[n] >= zor::test::kInfBound ? p.bu[n] : p.bu[n] * factor;
             q.name = p.name + " row times " + std::to_string(factor);
             variants.push_back(q);
+            // A row scaled down has its tolerance ftol scaled up in the
+            // row's first units (2^12 ftol there), so its optimum may move
+            // by as much: only the kind is compared.
+            same_value.push_back(factor > 1.0);
         }
         {
             Lp q = p;
@@ -219,6 +224,7 @@ TEST(LpRounding, ExactTransformationsKeepTheOutcome) {
             q.bl.push_back(p.bl.back());
             q.bu.push_back(p.bu.back());
             variants.push_back(q);
+            same_value.push_back(true);
         }
         {
             // Rows reversed, columns rotated by one.
@@ -236,14 +242,16 @@ TEST(LpRounding, ExactTransformationsKeepTheOutcome) {
                 q.bu[n + i] = p.bu[n + m - 1 - i];
             }
             variants.push_back(q);
+            same_value.push_back(true);
         }
-        for (const Lp &q : variants) {
+        for (std::size_t v = 0; v < variants.size(); ++v) {
+            const Lp &q = variants[v];
             SCOPED_TRACE(q.name);
             const Ending r = solve(q, false);
             // The warning of a working set made ill-conditioned by the
             // scaling leaves the outcome to the objective.
             if (r.code != ZW_OVERFLOW_WARN) EXPECT_EQ(kind(r.code), kind(base.code)) << r.code << " against " << base.code;
-            if ((optimal_kind(r.code) || r.code == ZW_OVERFLOW_WARN) && optimal_kind(base.code))
+            if (same_value[v] && (optimal_kind(r.code) || r.code == ZW_OVERFLOW_WARN) && optimal_kind(base.code))
                 EXPECT_LE(std::fabs(r.objf - base.objf), 1e-9 * std::fmax(1.0, std::fabs(base.objf)))
                     << "objf " << r.objf << " against " << base.objf;
         }

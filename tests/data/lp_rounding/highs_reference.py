@@ -119,6 +119,30 @@ def degenerate(rng, k):
     return "degenerate_%02d" % k, n, m, a, bl, bu, c
 
 
+def weak(rng, k):
+    # Free variables (held by temporary bounds at a vertex start) beside a
+    # pair of nearly parallel rows of norm near 2e6 bounded below alike.
+    n = int(rng.integers(7, 12))
+    m = 4
+    x0 = rng.uniform(-2, 2, n)
+    a = np.zeros((m, n))
+    a[0] = rng.normal(size=n) * 1e-3
+    a[1] = rng.normal(size=n) * (rng.uniform(size=n) > 0.4)
+    a[1] *= 2e6 / np.linalg.norm(a[1])
+    a[2] = rng.normal(size=n) * 1e3 * (rng.uniform(size=n) > 0.5)
+    a[3] = a[1] * (1 + 1e-8 * rng.normal(size=n))
+    r0 = a @ x0
+    bl = np.concatenate([x0 - rng.uniform(0.5, 5, n), r0 - np.abs(r0) * rng.uniform(0, 1e-3, m)])
+    bu = np.concatenate([x0 + rng.uniform(0.5, 5, n), r0 + np.abs(r0) * rng.uniform(0.5, 2, m)])
+    bu[n + 1] = bu[n + 3] = INF
+    bl[n + 3] = bl[n + 1]
+    for j in range(n):
+        if rng.uniform() < 0.35:
+            bu[j] = INF
+    c = np.abs(np.round(rng.normal(size=n), 2)) * (rng.uniform(size=n) > 0.4)
+    return "weak_%02d" % k, n, m, a, bl, bu, c
+
+
 def fixture(path):
     t = np.array(open(path).read().split(), float)
     n, m = int(t[0]), int(t[1])
@@ -138,3 +162,5 @@ for k in range(30):
     reference(*large(rng, k))
 for k in range(30):
     reference(*degenerate(rng, k))
+for k in range(40):
+    reference(*weak(rng, k))
