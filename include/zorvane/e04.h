@@ -2989,17 +2989,19 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * pass cycles back to a working set with such a copy violated). Where that
  * distance exceeds ftol/2 (the least working tolerance), the first copy's
  * working tolerances are raised for the rest of the run so that it counts
- * as met there, and every ending is still judged with ftol. Where the two
+ * as met there, and every ending is still judged by the rule. Where the two
  * bounds lie farther apart the stall remains. Of 6000 random problems so
- * built (tools/measurements/lp_sliver_family.py), 3245 end with code 0,
- * none above the minimum that HiGHS finds and none with a constraint
- * outside its tolerance (43 endings that were code 0 end with
- * ZW_NOT_FEASIBLE now: 19 off a constraint by 6e-9 to 7e4, beyond its
- * working tolerance, and 24 far out, x near 1e18, on problems where HiGHS
- * reports numerical difficulties); 25 runs that ended ZW_NOT_FEASIBLE or
- * ZW_TOO_MANY_ITER by the stall above end otherwise now: 22 ZE_UNBOUNDED
- * (as HiGHS, but for one that HiGHS calls infeasible though the x returned
- * lies within 5.8e-9 of every bound and the ray exists) and 3 with code 0
+ * built (tools/measurements/lp_sliver_family.py write 1 6000), 3331 end
+ * with code 0, none above the minimum that HiGHS finds and none with a
+ * constraint violated by the rule above; 14 of them have a row beyond ftol
+ * by the rounding of its value (at most 0.17 of the rule's allowance; the
+ * farthest, 9.7e3, where x reaches 6e18), 2125 end ZE_UNBOUNDED, 532
+ * ZW_NOT_FEASIBLE and 12 ZW_TOO_MANY_ITER. The measurement before the rule
+ * counted 3245 endings with code 0 and 25 runs that the stall had ended
+ * ZW_NOT_FEASIBLE or ZW_TOO_MANY_ITER and that end otherwise since the
+ * copy takes the row's place: 22 ZE_UNBOUNDED (as HiGHS, but for one that
+ * HiGHS calls infeasible though the x returned lies within 5.8e-9 of every
+ * bound and the ray exists) and 3 with code 0
  * at HiGHS's minimum. mondou2 of the Netlib
  * collection, infeasible, with max_iter
  * 50 (n + nclin) = 45800, ends so with ZW_NOT_FEASIBLE after 10009
