@@ -2879,7 +2879,7 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * ZE_UNBOUNDED and ZW_TOO_MANY_ITER, where signs may be wrong since x is
  * no solution; of the sum of infeasibilities at ZW_NOT_FEASIBLE and at a
  * ZW_TOO_MANY_ITER of the feasibility phase, but those of the objective at
- * a ZW_NOT_FEASIBLE that ends an optimum found outside the tolerances (see
+ * a ZW_NOT_FEASIBLE that ends an optimum the ending rule refuses (see
  * Tolerances); all 0 for Zor_FP), iter,
  * unitq, nfree, nactiv. Library-owned arrays are
  * released with e04xzc. Q and RT are stored n by n when nclin > 0, so any
@@ -2917,7 +2917,11 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * Optimal outcomes: success (code 0), and ZW_SOLN_NOT_UNIQUE, where x is
  * optimal and the run found a zero multiplier, a direction along which the
  * objective stays flat, or a variable still held by a temporary bound, so
- * that other points may be optimal too. The warning does not prove that
+ * that other points may be optimal too. A multiplier or reduced gradient
+ * counts as zero by the size of the objective and of the costs (see
+ * Scale), never by the size of the rows: with rows of norm 2e6,
+ * multipliers of 3e-7 on temporary bounds once ended ZW_SOLN_NOT_UNIQUE
+ * 1.3e-4 above the minimum; such bounds are released now. The warning does not prove that
  * they are: at a degenerate vertex (more constraints active than
  * variables) a zero multiplier can belong to a unique optimum: minimising
  * x1 + x2 with the rows x1 >= 0, x1 + x2 >= 0, x1 + 2 x2 >= 0 of free
@@ -2966,14 +2970,29 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * constraint lies within its tolerance of its bounds. The check is not
  * made where x could not be put back onto its working set at the start of
  * the pass (as when the working set holds two rows that conflict by more
- * than their tolerances, or where the rows' terms are so large, near
- * 1e20, that no row is formed to within ftol), nor twice at one iteration
- * count; an optimum (or a feasible point of Zor_FP) found so is judged at
- * A x formed anew all the same, and where a constraint lies off its bounds
- * by more than its tolerance the run ends with ZW_NOT_FEASIBLE there, objf
- * the sum of those violations, their states -2 or -1 outside the working
- * set. Code 0 thus always comes with every constraint within its
- * tolerance. A model that states
+ * than their tolerances, or where a row's terms are so large that its
+ * value cannot be formed to within its working tolerance), nor twice at
+ * one iteration count; an optimum (or a feasible point of Zor_FP) found so
+ * is judged all the same.
+ *
+ * Every ending, cold or warm, is judged by one rule: a constraint is
+ * violated where its value at the x returned lies beyond a bound by more
+ * than ftol + 8 eps sum_k |a_k x_k| (a row's value formed in double length;
+ * |x_j| in place of the sum for the bound of variable j). The second term
+ * allows for the rounding of the row's value: a row of 1e8 can be neither
+ * formed nor met by x in doubles closer than about 1.5e-8, more than the
+ * default ftol; for rows of ordinary size it lies far below ftol. Code 0
+ * and ZW_SOLN_NOT_UNIQUE come only with every constraint met by that rule;
+ * an optimum (or a feasible point of Zor_FP) with a constraint violated by
+ * it ends with ZW_NOT_FEASIBLE there, objf the sum of those violations,
+ * their states -2 or -1 outside the working set. An infeasible ending
+ * where the rule finds no constraint violated (the working tolerances,
+ * which make no allowance for the rounding of a row's value, refused it)
+ * is not returned: the tolerances of the constraints found violated are
+ * raised to what the rule allows them for the rest of the run, and the run
+ * goes on (at most n + nclin times). Rows whose terms are so large, near
+ * 1e20, that their rounding exceeds the size of the data are allowed as
+ * much by the rule: such a model is best scaled first. A model that states
  * one row twice with bounds that differ in the last digits can leave its
  * optimum a little outside the copy's bounds; the resumed passes then go
  * round from that optimum to a far vertex and back, and the run ends at an
