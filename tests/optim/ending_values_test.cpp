@@ -126,8 +126,12 @@ void expect_on_working_set(const NetlibLp &p, const Outcome &r, bool rounding = 
         const Integer st = r.state[j];
         const double tol = allow[static_cast<std::size_t>(j)];
         // A bound at or beyond 1e20 in size is no bound.
-        if (p.bl[j] > -zor::test::kInfBound) EXPECT_GE(v, p.bl[j] - tol) << "constraint " << j;
-        if (p.bu[j] < zor::test::kInfBound) EXPECT_LE(v, p.bu[j] + tol) << "constraint " << j;
+        if (p.bl[j] > -zor::test::kInfBound) {
+            EXPECT_GE(v, p.bl[j] - tol) << "constraint " << j;
+        }
+        if (p.bu[j] < zor::test::kInfBound) {
+            EXPECT_LE(v, p.bu[j] + tol) << "constraint " << j;
+        }
         if (st == 1) {
             EXPECT_LE(std::fabs(v - p.bl[j]), tol) << "constraint " << j << " at its lower bound";
         }

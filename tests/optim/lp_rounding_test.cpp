@@ -250,10 +250,13 @@ TEST(LpRounding, ExactTransformationsKeepTheOutcome) {
             const Ending r = solve(q, false);
             // The warning of a working set made ill-conditioned by the
             // scaling leaves the outcome to the objective.
-            if (r.code != ZW_OVERFLOW_WARN) EXPECT_EQ(kind(r.code), kind(base.code)) << r.code << " against " << base.code;
-            if (same_value[v] && (optimal_kind(r.code) || r.code == ZW_OVERFLOW_WARN) && optimal_kind(base.code))
+            if (r.code != ZW_OVERFLOW_WARN) {
+                EXPECT_EQ(kind(r.code), kind(base.code)) << r.code << " against " << base.code;
+            }
+            if (same_value[v] && (optimal_kind(r.code) || r.code == ZW_OVERFLOW_WARN) && optimal_kind(base.code)) {
                 EXPECT_LE(std::fabs(r.objf - base.objf), 1e-9 * std::fmax(1.0, std::fabs(base.objf)))
                     << "objf " << r.objf << " against " << base.objf;
+            }
         }
     }
 }
