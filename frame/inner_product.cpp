@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "frame/inner_product.h"
 #include "frame/report.h"
 #include "zorvane/x03.h"
 
@@ -36,8 +37,6 @@ inline void split(double x, double &hi, double &lo) noexcept {
 
 }  // namespace
 
-// init + sum of a[i*stepa] b[i*stepb] accumulated in double length; the
-// result is the normalised pair (result_hi, result_lo).
 void dot_double_length(const double *a, const double *b, Integer n, Integer stepa, Integer stepb,
                        double init_hi, double init_lo, double *result_hi,
                        double *result_lo) noexcept {

@@ -2697,13 +2697,21 @@ typedef void (*Zor_ActiveSetReport)(const char *, Zor_Boolean *, Zor_Boolean, Zo
  * constraint judged dependent there keeps status 0 and leaves the lists
  * and counts as they were. In phase 2 objf is cvec'x after every step.
  * The zero tolerance dinky (eps^0.8 times the sum of infeasibilities, or
- * the largest of u + |objf|, u dtmax and the norm of the reduced gradient,
+ * the largest of u + |objf| and the norm of the gradient of the free
+ * variables (not the size of T's diagonal, which would tie it to the scale
+ * of the rows),
  * where the unit u is 1, or the norm of the costs when it lies below 1 and
  * is not 0, so that the outcome does not depend on the scale of the
  * costs) is kept under eps^0.2 of the size of the terms of the gradient
  * (the weighted violated rows, at least 1, or the costs, at least u), and
  * a step counts as unbounded only beyond both inf_step and twice |x|, so
- * that a far start is neither stationary nor unbounded at once. After a
+ * that a far start is neither stationary nor unbounded at once. In phase
+ * 1 a constraint of the working set is released into infeasibility only
+ * where its multiplier exceeds 1 + dinky and the |s| of every constraint
+ * outside the working set that is s times it (to a cosine within 1e-12 of
+ * 1) and sits within its working tolerance of the bound the release pushes
+ * it across: releasing it there would violate those too (a row stated
+ * twice took turns with its copy without end). After a
  * step long enough for its rounding (eps times its length) to reach a
  * hundredth of ftol, A x is formed anew and the constraints are checked
  * at once.
@@ -2779,17 +2787,23 @@ ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zor_Boolean r
  * back onto the working set (e04mfj) and the iteration decides again (not
  * twice at one iteration count, nor when e04mfj could not meet the working
  * set to the tolerances at the start of the pass; an optimum or a feasible
- * point accepted so, unchecked, with a constraint off its bounds by more
- * than its tolerance at those values ends the run with outcome 5 there,
- * numinf and objf the count and the sum of those violations). An
+ * point accepted so, unchecked, with a constraint violated by the rule
+ * every ending is judged by (beyond ftol + 8 eps sum_k |a_k x_k| of its
+ * bounds, a row's value formed in double length) ends the run with
+ * outcome 5 there, numinf and objf the count and the sum of those
+ * violations). An infeasible ending where that rule finds no constraint
+ * violated raises the working tolerances of the constraints marked
+ * violated to their allowance under the rule (their base tolerances so
+ * that tol_start times them meets it) and goes on, unwatched, at most
+ * n + nclin times in a run. An
  * infeasible ending whose violated row is a multiple of a row of the
  * working set, whose bound, met, would leave that row off its own by no
  * more than ftol, puts the violated row in that row's place (its row of T
  * scaled to match) and goes on, unwatched, at most nclin times in a run;
  * where that distance exceeds tol_start times the row's base tolerance,
  * the row's base tolerance is raised (for the rest of the run) to that
- * distance over tol_start, and endings are still judged with every
- * constraint within min(its tolerance, ftol). A resumed pass keeps the
+ * distance over tol_start, and endings are still judged by the rule. A
+ * resumed pass keeps the
  * ending it resumed, and its point once x is back on the working set (with
  * that working set and its multipliers), until it takes the value of its
  * phase (c'x, or the sum of infeasibilities) below the value there by more
@@ -2797,8 +2811,8 @@ ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zor_Boolean r
  * ending): until then a working set met again after a step (a cycle), or
  * the iteration limit in the phase of the ending, ends the run at that
  * point with that ending's outcome, where the point is as the ending was
- * judged: every constraint within its tolerance of its bounds after a
- * feasible ending (some not after an infeasible one, objf then the sum of
+ * judged: every constraint met by the rule after a feasible ending (some
+ * not after an infeasible one, objf then the sum of
  * the violations, at A x formed anew, of the constraints its statuses hold
  * violated). Where it is not, the
  * run goes on from where the pass stopped, unwatched, to an ending the
@@ -2875,7 +2889,7 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * ZE_UNBOUNDED and ZW_TOO_MANY_ITER, where signs may be wrong since x is
  * no solution; of the sum of infeasibilities at ZW_NOT_FEASIBLE and at a
  * ZW_TOO_MANY_ITER of the feasibility phase, but those of the objective at
- * a ZW_NOT_FEASIBLE that ends an optimum found outside the tolerances (see
+ * a ZW_NOT_FEASIBLE that ends an optimum the ending rule refuses (see
  * Tolerances); all 0 for Zor_FP), iter,
  * unitq, nfree, nactiv. Library-owned arrays are
  * released with e04xzc. Q and RT are stored n by n when nclin > 0, so any
@@ -2892,8 +2906,11 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * reach a hundredth of ftol has A x formed anew and the working set
  * checked at once. Scale: a multiplier or reduced gradient counts as zero
  * below eps^0.8 of the size of the costs when their norm lies below 1
- * (else of 1 + |objf|, as far as the cap above allows), so that x does not
- * depend on the units of the objective; objf and lambda scale with them.
+ * (else of 1 + |objf|, or of the norm of the gradient of the free
+ * variables when larger, as far as the cap above allows), so that x does
+ * not depend on the units of the objective, nor on those of a row (a row
+ * and its bounds times 2^k leave the run as it was); objf and lambda scale
+ * with the costs.
  *
  * States and multipliers, in options->state and options->lambda (the n
  * variables first, then the nclin rows of A): state 0, not in the final
@@ -2910,7 +2927,11 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * Optimal outcomes: success (code 0), and ZW_SOLN_NOT_UNIQUE, where x is
  * optimal and the run found a zero multiplier, a direction along which the
  * objective stays flat, or a variable still held by a temporary bound, so
- * that other points may be optimal too. The warning does not prove that
+ * that other points may be optimal too. A multiplier or reduced gradient
+ * counts as zero by the size of the objective and of the costs (see
+ * Scale), never by the size of the rows: with rows of norm 2e6,
+ * multipliers of 3e-7 on temporary bounds once ended ZW_SOLN_NOT_UNIQUE
+ * 1.3e-4 above the minimum; such bounds are released now. The warning does not prove that
  * they are: at a degenerate vertex (more constraints active than
  * variables) a zero multiplier can belong to a unique optimum: minimising
  * x1 + x2 with the rows x1 >= 0, x1 + x2 >= 0, x1 + 2 x2 >= 0 of free
@@ -2959,14 +2980,29 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * constraint lies within its tolerance of its bounds. The check is not
  * made where x could not be put back onto its working set at the start of
  * the pass (as when the working set holds two rows that conflict by more
- * than their tolerances, or where the rows' terms are so large, near
- * 1e20, that no row is formed to within ftol), nor twice at one iteration
- * count; an optimum (or a feasible point of Zor_FP) found so is judged at
- * A x formed anew all the same, and where a constraint lies off its bounds
- * by more than its tolerance the run ends with ZW_NOT_FEASIBLE there, objf
- * the sum of those violations, their states -2 or -1 outside the working
- * set. Code 0 thus always comes with every constraint within its
- * tolerance. A model that states
+ * than their tolerances, or where a row's terms are so large that its
+ * value cannot be formed to within its working tolerance), nor twice at
+ * one iteration count; an optimum (or a feasible point of Zor_FP) found so
+ * is judged all the same.
+ *
+ * Every ending, cold or warm, is judged by one rule: a constraint is
+ * violated where its value at the x returned lies beyond a bound by more
+ * than ftol + 8 eps sum_k |a_k x_k| (a row's value formed in double length;
+ * |x_j| in place of the sum for the bound of variable j). The second term
+ * allows for the rounding of the row's value: a row of 1e8 can be neither
+ * formed nor met by x in doubles closer than about 1.5e-8, more than the
+ * default ftol; for rows of ordinary size it lies far below ftol. Code 0
+ * and ZW_SOLN_NOT_UNIQUE come only with every constraint met by that rule;
+ * an optimum (or a feasible point of Zor_FP) with a constraint violated by
+ * it ends with ZW_NOT_FEASIBLE there, objf the sum of those violations,
+ * their states -2 or -1 outside the working set. An infeasible ending
+ * where the rule finds no constraint violated (the working tolerances,
+ * which make no allowance for the rounding of a row's value, refused it)
+ * is not returned: the tolerances of the constraints found violated are
+ * raised to what the rule allows them for the rest of the run, and the run
+ * goes on (at most n + nclin times). Rows whose terms are so large, near
+ * 1e20, that their rounding exceeds the size of the data are allowed as
+ * much by the rule: such a model is best scaled first. A model that states
  * one row twice with bounds that differ in the last digits can leave its
  * optimum a little outside the copy's bounds; the resumed passes then go
  * round from that optimum to a far vertex and back, and the run ends at an
@@ -2982,17 +3018,19 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * pass cycles back to a working set with such a copy violated). Where that
  * distance exceeds ftol/2 (the least working tolerance), the first copy's
  * working tolerances are raised for the rest of the run so that it counts
- * as met there, and every ending is still judged with ftol. Where the two
+ * as met there, and every ending is still judged by the rule. Where the two
  * bounds lie farther apart the stall remains. Of 6000 random problems so
- * built (tools/measurements/lp_sliver_family.py), 3245 end with code 0,
- * none above the minimum that HiGHS finds and none with a constraint
- * outside its tolerance (43 endings that were code 0 end with
- * ZW_NOT_FEASIBLE now: 19 off a constraint by 6e-9 to 7e4, beyond its
- * working tolerance, and 24 far out, x near 1e18, on problems where HiGHS
- * reports numerical difficulties); 25 runs that ended ZW_NOT_FEASIBLE or
- * ZW_TOO_MANY_ITER by the stall above end otherwise now: 22 ZE_UNBOUNDED
- * (as HiGHS, but for one that HiGHS calls infeasible though the x returned
- * lies within 5.8e-9 of every bound and the ray exists) and 3 with code 0
+ * built (tools/measurements/lp_sliver_family.py write 1 6000), 3331 end
+ * with code 0, none above the minimum that HiGHS finds and none with a
+ * constraint violated by the rule above; 14 of them have a row beyond ftol
+ * by the rounding of its value (at most 0.17 of the rule's allowance; the
+ * farthest, 9.7e3, where x reaches 6e18), 2125 end ZE_UNBOUNDED, 532
+ * ZW_NOT_FEASIBLE and 12 ZW_TOO_MANY_ITER. The measurement before the rule
+ * counted 3245 endings with code 0 and 25 runs that the stall had ended
+ * ZW_NOT_FEASIBLE or ZW_TOO_MANY_ITER and that end otherwise since the
+ * copy takes the row's place: 22 ZE_UNBOUNDED (as HiGHS, but for one that
+ * HiGHS calls infeasible though the x returned lies within 5.8e-9 of every
+ * bound and the ray exists) and 3 with code 0
  * at HiGHS's minimum. mondou2 of the Netlib
  * collection, infeasible, with max_iter
  * 50 (n + nclin) = 45800, ends so with ZW_NOT_FEASIBLE after 10009
@@ -5344,9 +5382,10 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * ZW_TOO_MANY_ITER (constraints with state -1 or -2, objf their sum of
  * infeasibilities) where a reset_ftol of a few hundred or less can end it
  * with ZW_NOT_FEASIBLE. The endings are checked and judged as e04mfc's
- * (see e04mfc, Tolerances): code 0 comes only with every constraint within
- * its tolerance at A x formed anew, and a row stated twice with bounds a
- * few roundings apart is handled as there.
+ * (see e04mfc, Tolerances): code 0 (and ZW_SOLN_NOT_UNIQUE of a linear
+ * kind) comes only with every constraint within ftol + 8 eps sum_k
+ * |a_k x_k| of its bounds, the row's value formed in double length, and a
+ * row stated twice is handled as there.
  * The method is dense: Q and RT are n by n and an iteration costs O(n^2)
  * operations or more, so it suits problems of up to a few hundred
  * variables and rows (e04mfc's measured growth: a linear program of 400

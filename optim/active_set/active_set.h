@@ -294,20 +294,41 @@ struct RunStart {
 
     // The point kept (x, A x formed anew into ax, state, the lists, mult,
     // the counts, numinf and objf) in place of the current one, where its
-    // constraints, the working set's included, lie within their tolerances
-    // (featol) of their bounds after a feasible ending, or some do not
+    // constraints, the working set's included, are met by the rule every
+    // ending is judged by (beyond) after a feasible ending, or some are not
     // after an infeasible one; after an infeasible one numinf and objf are
     // then the count and the sum of the violations, at A x formed anew, of
     // the constraints its statuses hold violated (-2 below, -1 above).
     // False, with nothing changed, where the point is not so.
     bool restore(Integer *numinf, double *objf, Integer n, Integer nclin, Integer state[], const double bl[],
-                 const double bu[], const double featol[], double x[]) noexcept;
+                 const double bu[], double x[]) noexcept;
 
-    // The count of the constraints at x (the rows' values in ax) off their
-    // bounds by more than their tolerances (featol, at most ftol), and in
-    // sum the sum of those violations.
-    Integer violations(Integer n, Integer nclin, const double bl[], const double bu[], const double featol[],
-                       const double x[], double *sum) const noexcept;
+    // The rule every ending is judged by: a constraint is violated where
+    // its value at x lies beyond a bound by more than ftol plus eight
+    // roundings of its terms (8 eps sum |a_k x_k|; |x_j| for a bound), the
+    // value of a row formed in double length, so that the judgment does
+    // not depend on the rounding of A x, on the working tolerances or on
+    // how the run reached x. beyond returns the distance beyond the bounds
+    // (off, and side -2 below, -1 above, 0 within) less that allowance:
+    // positive (or NaN) where violated.
+    double judged_value(Integer j, Integer n, const double x[], double *magnitude) const noexcept;
+    double allowance(double magnitude) const noexcept;
+    double beyond(Integer j, Integer n, const double bl[], const double bu[], const double x[], double *off,
+                  Integer *side = nullptr) const noexcept;
+
+    // The count of the constraints violated at x by that rule, and in sum
+    // the sum of their distances beyond their bounds.
+    Integer violations(Integer n, Integer nclin, const double bl[], const double bu[], const double x[],
+                       double *sum) const noexcept;
+
+    // Where the rule finds no constraint violated at x, the working
+    // tolerances of the constraints marked violated (-1, -2) are raised to
+    // their allowances (their bases so that the least working tolerance
+    // meets it) for the rest of the run. At most n + nclin times in a run;
+    // false where nothing was raised.
+    bool raise_rounded(Integer n, Integer nclin, const Integer state[], const double bl[], const double bu[],
+                       double featol[], const double x[]) noexcept;
+    Integer raises = 0;
 
     // Puts a violated row (state -1 or -2) in place of a row of the working
     // set it is a multiple of, where x on its bound moves that row off its
@@ -323,7 +344,8 @@ struct RunStart {
 
     // The constraints at x (the rows' values in ax) outside the working set
     // marked by their side where they are off their bounds by more than
-    // their tolerances (-2 below, -1 above), 0 otherwise.
+    // their tolerances (-2 below, -1 above), 0 otherwise; with featol null,
+    // where the judgment's rule (beyond) finds them violated.
     void mark_violated(Integer n, Integer nclin, Integer state[], const double bl[], const double bu[],
                        const double featol[], const double x[]) const noexcept;
 

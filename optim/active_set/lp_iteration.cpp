@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "frame/inner_product.h"
 #include "optim/active_set/active_set.h"
 #include "zorvane/e04.h"
 #include "zorvane/f06.h"
@@ -19,6 +20,28 @@ double dot(Integer n, const double a[], const double b[]) noexcept {
     double s = 0.0;
     for (Integer j = 0; j < n; ++j) s += a[j] * b[j];
     return s;
+}
+
+// The factor s with which the gradient of constraint i is s times that of
+// constraint j (0-based in the joint numbering: e_j for a bound, row j - n
+// of a otherwise), up to rounding (their cosine within 1e-12 of +-1); 0
+// where they are not parallel.
+double multiple_of(Integer i, Integer j, Integer n, const double a[], Integer lda, const double anorm[]) noexcept {
+    if (i < n && j < n) return 0.0;
+    if (i >= n && j >= n) {
+        if (anorm[i - n] <= 0.0 || anorm[j - n] <= 0.0) return 0.0;
+        const double *ai = a + static_cast<std::size_t>(i - n) * lda;
+        const double *aj = a + static_cast<std::size_t>(j - n) * lda;
+        const double cosine = dot(n, ai, aj) / (anorm[i - n] * anorm[j - n]);
+        if (std::fabs(cosine) < 1.0 - 1e-12) return 0.0;
+        return cosine * anorm[i - n] / anorm[j - n];
+    }
+    // A row against a bound: the row's entry of that variable carries it.
+    const Integer row = i >= n ? i - n : j - n, var = i >= n ? j : i;
+    if (anorm[row] <= 0.0) return 0.0;
+    const double entry = a[static_cast<std::size_t>(row) * lda + static_cast<std::size_t>(var)];
+    if (std::fabs(entry / anorm[row]) < 1.0 - 1e-12) return 0.0;
+    return i >= n ? entry : 1.0 / entry;
 }
 
 // The size of the terms the reduced gradient of the linear phase is formed
@@ -172,6 +195,50 @@ void zor::optim::lp_iteration(const char *prob, char *msg, Zor_Boolean ngq2, Zor
             std::memcpy(gq, cq, static_cast<std::size_t>(n) * sizeof(double));
     };
     auto objective = [&]() { *objf = (*numinf == 0 && lp) ? dot(n, cvec, x) : suminf; };
+    // The constraint of the working set to release into infeasibility,
+    // among those whose multiplier (in mult, from the scan) pays for it:
+    // releasing constraint j by a unit costs its own violation (weight 1)
+    // and that of every constraint outside the working set that is a
+    // multiple s of it and sits on the bound it would be pushed across
+    // (|s| each), so the multiplier must exceed 1 + dinky and those. A
+    // row stated twice is otherwise released onto its own copy, which
+    // blocks the step at once, and the two take turns without end. The
+    // largest gain wins, the first of equals; none, jbig 0.
+    auto release_candidate = [&](double dinky, Integer *jbig, Integer *kbig, double *big) {
+        double best = dinky + 1.0;
+        *jbig = 0;
+        for (Integer k = 1; k <= n - *nz; ++k) {
+            const Integer j = k <= *nactiv ? n + kactiv[*nactiv - k] : kx[*nz + k - 1];
+            const Integer is = state[j - 1];
+            double r = mult[k - 1];
+            if (is == 2) r = -r;
+            if (is == 3) r = std::fabs(r);
+            if (is == 4) r = -std::fabs(r);
+            double gain = r / wtinf[j - 1];
+            if (!(gain > best)) continue;
+            // Released below its lower bound when its multiplier is
+            // positive (its value falls), above its upper one otherwise.
+            const bool falls = mult[k - 1] > 0.0;
+            for (Integer i = 0; i < n + nclin; ++i) {
+                if (state[i] != 0 || i == j - 1) continue;
+                // Only a constraint on one of its bounds can be pushed
+                // across it at once (looked at first: it is cheap).
+                const double v = i < n ? x[i] : ax[i - n];
+                const bool on_lower = bl[i] > -bigbnd && v - bl[i] <= featol[i];
+                const bool on_upper = bu[i] < bigbnd && bu[i] - v <= featol[i];
+                if (!on_lower && !on_upper) continue;
+                const double s = multiple_of(i, j - 1, n, a, lda, anorm);
+                if (s == 0.0) continue;
+                if (falls == (s > 0.0) ? on_lower : on_upper) gain -= std::fabs(s) * wtinf[i];
+            }
+            if (gain > best) {
+                best = gain;
+                *jbig = j;
+                *kbig = k;
+                *big = mult[k - 1];
+            }
+        }
+    };
     phase_gradient();
     objective();
 
@@ -212,9 +279,14 @@ void zor::optim::lp_iteration(const char *prob, char *msg, Zor_Boolean ngq2, Zor
         if (*numinf > 0) {
             dinky = dinky_factor * std::fabs(suminf);
         } else {
-            const double wssize = *nactiv > 0 ? unit * tq->dtmax : 0.0;
+            // The scaled multipliers (a row's times its norm) and the reduced
+            // gradient are in the units of the costs per unit of x, whatever
+            // the scale of the rows: the size of the rows in the working set
+            // (the diagonal of T) does not enter, so that a row times 2^k
+            // leaves the decisions as they were, and multipliers far above
+            // the rounding of the costs are not taken for zero where the
+            // rows are large.
             double m = unit + std::fabs(*objf);
-            if (wssize > m) m = wssize;
             if (gfnorm > m) m = gfnorm;
             dinky = dinky_factor * m;
         }
@@ -283,13 +355,16 @@ void zor::optim::lp_iteration(const char *prob, char *msg, Zor_Boolean ngq2, Zor
                     state[jsmlst - 1] = 0;
                 }
             } else if (*numinf > 0 && jbigst > 0) {
-                step->jdel = jbigst;
-                kdel = kbigst;
-                step->jdel_state = state[jbigst - 1];
-                state[jbigst - 1] = bigmult <= 0.0 ? -1 : -2;
-                step->min_lm = bigmult;
-                firstv = TRUE;
-                *numinf += 1;
+                release_candidate(dinky, &jbigst, &kbigst, &bigmult);
+                if (jbigst > 0) {
+                    step->jdel = jbigst;
+                    kdel = kbigst;
+                    step->jdel_state = state[jbigst - 1];
+                    state[jbigst - 1] = bigmult <= 0.0 ? -1 : -2;
+                    step->min_lm = bigmult;
+                    firstv = TRUE;
+                    *numinf += 1;
+                }
             }
             if (step->jdel != 0) {
                 e04nfp(*unitq, tfirst, n, nactiv, nfree, ngq, nz, nrz, lda, ldq, ldt, step->jdel, kdel, kactiv, kx,
@@ -415,6 +490,7 @@ void zor::optim::RunStart::begin(Integer n, Integer nclin, const double a[], Int
     refined_at = -1;
     watch = ResumeWatch{};
     swaps = 0;
+    raises = 0;
     met = true;
     events = Zor_IterReport{};
     events.title_flag = TRUE;
@@ -536,21 +612,70 @@ void zor::optim::RunStart::hold(Integer n, Integer nclin, const Integer state[],
     judged.pending = false;
 }
 
+double zor::optim::RunStart::judged_value(Integer j, Integer n, const double x[], double *magnitude) const noexcept {
+    if (j < n) {
+        *magnitude = std::fabs(x[j]);
+        return x[j];
+    }
+    const double *row = a + static_cast<std::size_t>(j - n) * lda;
+    double v = 0.0, lo = 0.0;
+    zor::dot_double_length(row, x, n, 1, 1, 0.0, 0.0, &v, &lo);
+    *magnitude = 0.0;
+    for (Integer k = 0; k < n; ++k) *magnitude += std::fabs(row[k] * x[k]);
+    return v;
+}
+
+double zor::optim::RunStart::allowance(double magnitude) const noexcept {
+    return ftol + 8.0 * x02ajc() * magnitude;
+}
+
+double zor::optim::RunStart::beyond(Integer j, Integer n, const double bl[], const double bu[], const double x[],
+                                   double *off, Integer *side) const noexcept {
+    double magnitude = 0.0;
+    const double v = judged_value(j, n, x, &magnitude);
+    *off = 0.0;
+    Integer where = 0;
+    if (bl[j] > -bigbnd && bl[j] - v > 0.0) {
+        *off = bl[j] - v;
+        where = -2;
+    } else if (bu[j] < bigbnd && v - bu[j] > 0.0) {
+        *off = v - bu[j];
+        where = -1;
+    }
+    if (side != nullptr) *side = where;
+    if (std::isnan(v)) return v;
+    return *off - allowance(magnitude);
+}
+
+bool zor::optim::RunStart::raise_rounded(Integer n, Integer nclin, const Integer state[], const double bl[],
+                                         const double bu[], double featol[], const double x[]) noexcept {
+    if (raises >= n + nclin) return false;
+    double sum = 0.0;
+    if (violations(n, nclin, bl, bu, x, &sum) > 0) return false;
+    double *base = w + layout->featol_base;
+    bool raised = false;
+    for (Integer j = 0; j < n + nclin; ++j) {
+        if (state[j] != -1 && state[j] != -2) continue;
+        double magnitude = 0.0;
+        judged_value(j, n, x, &magnitude);
+        const double target = allowance(magnitude);
+        if (!(featol[j] < target)) continue;
+        // The least working tolerance (tol_start times the base) meets it.
+        if (base[j] < target / ac.tol_start) base[j] = target / ac.tol_start;
+        featol[j] = target;
+        raised = true;
+    }
+    if (raised) raises += 1;
+    return raised;
+}
+
 Integer zor::optim::RunStart::violations(Integer n, Integer nclin, const double bl[], const double bu[],
-                                         const double featol[], const double x[], double *sum) const noexcept {
+                                         const double x[], double *sum) const noexcept {
     Integer count = 0;
     *sum = 0.0;
     for (Integer j = 0; j < n + nclin; ++j) {
-        const double v = j < n ? x[j] : ax[j - n];
         double off = 0.0;
-        // A row whose tolerances a swap raised is still held to ftol.
-        const double tol = std::fmin(featol[j], ftol);
-        if (bl[j] > -bigbnd && bl[j] - v > tol)
-            off = bl[j] - v;
-        else if (bu[j] < bigbnd && v - bu[j] > tol)
-            off = v - bu[j];
-        else
-            continue;
+        if (beyond(j, n, bl, bu, x, &off) <= 0.0) continue;  // a NaN counts as violated
         count += 1;
         *sum += off;
     }
@@ -561,8 +686,14 @@ void zor::optim::RunStart::mark_violated(Integer n, Integer nclin, Integer state
                                          const double bu[], const double featol[], const double x[]) const noexcept {
     for (Integer j = 0; j < n + nclin; ++j) {
         if (state[j] > 0) continue;
-        const double v = j < n ? x[j] : ax[j - n];
         state[j] = 0;
+        if (featol == nullptr) {
+            double off = 0.0;
+            Integer side = 0;
+            if (!(beyond(j, n, bl, bu, x, &off, &side) <= 0.0)) state[j] = side;
+            continue;
+        }
+        const double v = j < n ? x[j] : ax[j - n];
         if (bl[j] > -bigbnd && bl[j] - v > featol[j])
             state[j] = -2;
         else if (bu[j] < bigbnd && v - bu[j] > featol[j])
@@ -578,17 +709,13 @@ bool zor::optim::RunStart::swap_copy(Integer n, Integer nclin, Integer state[], 
     const double least = ac.tol_start;  // the working tolerances never fall below this share of the base
     for (Integer j = n; j < n + nclin; ++j) {
         if (state[j] != -1 && state[j] != -2) continue;
-        const double *aj = a + static_cast<std::size_t>(j - n) * lda;
         const double bj = state[j] == -1 ? bu[j] : bl[j];
         for (Integer k = 0; k < nactiv; ++k) {
             const Integer i = kactiv[k] - 1;
-            if (anorm[i] <= 0.0 || anorm[j - n] <= 0.0) continue;
-            const double *ai = a + static_cast<std::size_t>(i) * lda;
-            const double cosine = dot(n, aj, ai) / (anorm[j - n] * anorm[i]);
-            if (std::fabs(cosine) < 1.0 - 1e-12) continue;
             // a_j = s a_i: x on the copy's bound bj puts row i at bj / s,
             // which must lie within ftol of its bound.
-            const double s = cosine * anorm[j - n] / anorm[i];
+            const double s = multiple_of(j, n + i, n, a, lda, anorm);
+            if (s == 0.0) continue;
             const double bi = state[n + i] == 1 ? bl[n + i] : bu[n + i];
             const double off = std::fabs(bj / s - bi);
             if (off > ftol) continue;
@@ -615,16 +742,15 @@ bool zor::optim::RunStart::swap_copy(Integer n, Integer nclin, Integer state[], 
 }
 
 bool zor::optim::RunStart::restore(Integer *numinf, double *objf, Integer n, Integer nclin, Integer state[],
-                                   const double bl[], const double bu[], const double featol[],
-                                   double x[]) noexcept {
+                                   const double bl[], const double bu[], double x[]) noexcept {
     const std::size_t un = static_cast<std::size_t>(n), ut = un + static_cast<std::size_t>(nclin);
     const double *r = judged.reals.data();
     const Integer *k = judged.ints.data();
-    // Every constraint at the point kept, its values formed anew, against
-    // its tolerance, those of the working set included.
+    // Every constraint at the point kept, those of the working set
+    // included, by the rule every ending is judged by.
     if (nclin > 0) f06pac(Zor_NoTrans, nclin, n, 1.0, a, lda, r, 1, 0.0, ax, 1);
     double sum = 0.0;
-    const bool outside = violations(n, nclin, bl, bu, featol, r, &sum) > 0;
+    const bool outside = violations(n, nclin, bl, bu, r, &sum) > 0;
     if (outside != (judged.numinf > 0)) {
         if (nclin > 0) f06pac(Zor_NoTrans, nclin, n, 1.0, a, lda, x, 1, 0.0, ax, 1);
         return false;
@@ -674,7 +800,7 @@ bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer *numinf,
         // phase of the ending it resumed, ends the run at that ending's
         // point, with its outcome where that point is feasible.
         if (watch.active && (watch.cycled || (e.outcome == 6 && watch.infeasible == (*numinf > 0)))) {
-            if (restore(numinf, objf, n, nclin, state, bl, bu, featol, x)) {
+            if (restore(numinf, objf, n, nclin, state, bl, bu, x)) {
                 *outcome = watch.outcome;
                 return true;
             }
@@ -708,17 +834,17 @@ bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer *numinf,
         // for a feasible-point problem) is accepted without the check where
         // x could not be put back on its working set at the start of the
         // pass, or where the check has already sent an ending back at this
-        // iteration count. It is judged at A x formed anew all the same, with
-        // the tolerances it was reached with: a constraint off its bounds by
-        // more than its tolerance makes it no solution, and the run ends not
-        // feasible there, with the count and the sum of those violations
-        // (the constraints outside the working set marked -2 below, -1
-        // above).
+        // iteration count. It is judged all the same, by the rule every
+        // ending is judged by (beyond): a constraint off its bounds by more
+        // than ftol and the rounding of its value makes it no solution, and
+        // the run ends not feasible there, with the count and the sum of
+        // those violations (the constraints outside the working set marked
+        // -2 below, -1 above).
         if (nviol == 0 && nfound == 0 && (e.outcome == 0 || e.outcome == 1 || e.outcome == 3)) {
             double sum = 0.0;
-            const Integer nout = violations(n, nclin, bl, bu, featol, x, &sum);
+            const Integer nout = violations(n, nclin, bl, bu, x, &sum);
             if (nout > 0) {
-                mark_violated(n, nclin, state, bl, bu, featol, x);
+                mark_violated(n, nclin, state, bl, bu, nullptr, x);
                 *outcome = 5;
                 *numinf = nout;
                 *objf = sum;
@@ -742,6 +868,17 @@ bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer *numinf,
         // then met within its tolerance, raised to that distance where
         // needed): the problem is not infeasible to ftol.
         if (accepted && e.outcome == 5 && swap_copy(n, nclin, state, bl, bu, featol, w + layout->featol_base)) {
+            watch.active = false;
+            return false;
+        }
+        // An infeasible ending whose point the rule finds feasible (every
+        // constraint within ftol and its rounding of its bounds) was
+        // refused by the working tolerances alone, which make no allowance
+        // for the rounding of a row's value: a row of 1e8 cannot be formed
+        // closer than 1.5e-8. The violated constraints' tolerances are
+        // raised to what the rule allows them and the run goes on from
+        // there, unwatched.
+        if (accepted && e.outcome == 5 && raise_rounded(n, nclin, state, bl, bu, featol, x)) {
             watch.active = false;
             return false;
         }

@@ -20,6 +20,39 @@ inline constexpr double kInfBound = 1e20;
 // An infinite value of a reference table as the solvers' infinite bound.
 inline double finite_bound(double v) { return std::isinf(v) ? (v > 0 ? kInfBound : -kInfBound) : v; }
 
+// sum a_k x_k in double-double arithmetic (error-free products by fma and
+// error-free sums), rounded once: the exact value to a relative 2^-100 or
+// so of sum |a_k x_k|, far below what the checks resolve. magnitude
+// receives sum |a_k x_k|.
+inline double exact_dot(const double *a, const double *x, Integer n, double *magnitude) {
+    double hi = 0.0, lo = 0.0, mag = 0.0;
+    for (Integer k = 0; k < n; ++k) {
+        const double p = a[k] * x[k];
+        const double pe = std::fma(a[k], x[k], -p);
+        const double s = hi + p;
+        const double bv = s - hi;
+        const double se = (hi - (s - bv)) + (p - bv);
+        hi = s;
+        lo += se + pe;
+        mag += std::fabs(p);
+    }
+    *magnitude = mag;
+    return hi + lo;
+}
+
+// One run of e04mfc, or of e04nfc (no Hessian) with the options o, on
+// n variables and m rows of a (stride n); the code it ends with.
+inline Integer solve_linear(bool quadratic_solver, Integer n, Integer m, const double *a, const double *bl,
+                            const double *bu, const double *c, double *x, double *objf, Zor_E04_Options *o) {
+    ZorError fail{};
+    fail.print = FALSE;
+    if (quadratic_solver)
+        e04nfc(n, m, a, n, bl, bu, c, nullptr, n, nullptr, x, objf, o, nullptr, &fail);
+    else
+        e04mfc(n, m, a, n, bl, bu, c, x, objf, o, nullptr, &fail);
+    return fail.code;
+}
+
 // A quiet options record that the test releases.
 struct SolverOptions {
     Zor_E04_Options o{};

@@ -71,26 +71,6 @@ NetlibLp read_problem(const std::string &file) {
     return p;
 }
 
-// sum a_k x_k in double-double arithmetic (error-free products by fma and
-// error-free sums), rounded once: the exact value to a relative 2^-100 or
-// so of sum |a_k x_k|, far below what the checks resolve. magnitude
-// receives sum |a_k x_k|.
-double exact_dot(const double *a, const double *x, Integer n, double *magnitude) {
-    double hi = 0.0, lo = 0.0, mag = 0.0;
-    for (Integer k = 0; k < n; ++k) {
-        const double p = a[k] * x[k];
-        const double pe = std::fma(a[k], x[k], -p);
-        const double s = hi + p;
-        const double bv = s - hi;
-        const double se = (hi - (s - bv)) + (p - bv);
-        hi = s;
-        lo += se + pe;
-        mag += std::fabs(p);
-    }
-    *magnitude = mag;
-    return hi + lo;
-}
-
 struct Outcome {
     Integer code = -1;
     Vec x, ax, lambda;
@@ -108,16 +88,10 @@ Outcome solve(const NetlibLp &p, bool quadratic_solver, Zor_QPProblem prob, Inte
         o.o.max_iter = max_iter;
         o.o.fmax_iter = max_iter;
     }
-    ZorError fail = zor::test::quiet_error();
     Outcome r;
     r.x.assign(static_cast<std::size_t>(p.n), 0.0);
-    if (quadratic_solver)
-        e04nfc(p.n, p.m, p.a.data(), p.n, p.bl.data(), p.bu.data(), p.c.data(), nullptr, p.n, nullptr, r.x.data(),
-               &r.objf, &o.o, nullptr, &fail);
-    else
-        e04mfc(p.n, p.m, p.a.data(), p.n, p.bl.data(), p.bu.data(), p.c.data(), r.x.data(), &r.objf, &o.o, nullptr,
-               &fail);
-    r.code = fail.code;
+    r.code = zor::test::solve_linear(quadratic_solver, p.n, p.m, p.a.data(), p.bl.data(), p.bu.data(), p.c.data(),
+                                     r.x.data(), &r.objf, &o.o);
     if (r.code == ZE_ALLOC_FAIL) return r;
     const std::size_t total = static_cast<std::size_t>(p.n + p.m);
     r.ax.assign(o.o.ax, o.o.ax + p.m);
@@ -141,7 +115,7 @@ void expect_on_working_set(const NetlibLp &p, const Outcome &r, bool rounding = 
     Vec value(r.x);
     for (Integer i = 0; i < p.m; ++i) {
         double magnitude = 0.0;
-        const double v = exact_dot(p.a.data() + static_cast<std::size_t>(i) * p.n, r.x.data(), p.n, &magnitude);
+        const double v = zor::test::exact_dot(p.a.data() + static_cast<std::size_t>(i) * p.n, r.x.data(), p.n, &magnitude);
         value.push_back(v);
         if (rounding) allow[static_cast<std::size_t>(p.n + i)] += 4.0 * DBL_EPSILON * magnitude;
         EXPECT_LE(std::fabs(r.ax[i] - v), 4.0 * DBL_EPSILON * magnitude)
@@ -151,8 +125,13 @@ void expect_on_working_set(const NetlibLp &p, const Outcome &r, bool rounding = 
         const double v = value[j];
         const Integer st = r.state[j];
         const double tol = allow[static_cast<std::size_t>(j)];
-        EXPECT_GE(v, p.bl[j] - tol) << "constraint " << j;
-        EXPECT_LE(v, p.bu[j] + tol) << "constraint " << j;
+        // A bound at or beyond 1e20 in size is no bound.
+        if (p.bl[j] > -zor::test::kInfBound) {
+            EXPECT_GE(v, p.bl[j] - tol) << "constraint " << j;
+        }
+        if (p.bu[j] < zor::test::kInfBound) {
+            EXPECT_LE(v, p.bu[j] + tol) << "constraint " << j;
+        }
         if (st == 1) {
             EXPECT_LE(std::fabs(v - p.bl[j]), tol) << "constraint " << j << " at its lower bound";
         }
@@ -214,7 +193,7 @@ TEST(NetlibLp, OptimumOnItsWorkingSetWithAxFormedAnew) {
         EXPECT_TRUE(r.code == ZE_NOERROR || r.code == ZW_SOLN_NOT_UNIQUE) << r.code;
         expect_on_working_set(p, r);
         double magnitude = 0.0;
-        const double f = exact_dot(p.c.data(), r.x.data(), p.n, &magnitude);
+        const double f = zor::test::exact_dot(p.c.data(), r.x.data(), p.n, &magnitude);
         EXPECT_LE(std::fabs(f - t.optimum), 1e-9 * std::fabs(t.optimum)) << "c'x " << f;
         EXPECT_LE(std::fabs(r.objf - f), 4.0 * p.n * DBL_EPSILON * magnitude) << "objf " << r.objf;
         expect_optimal_multipliers(p, r);
@@ -247,7 +226,7 @@ TEST(NetlibLp, IterationLimitReturnsAxOfX) {
             for (Integer i = 0; i < p.m; ++i) {
                 double magnitude = 0.0;
                 const double v =
-                    exact_dot(p.a.data() + static_cast<std::size_t>(i) * p.n, r.x.data(), p.n, &magnitude);
+                    zor::test::exact_dot(p.a.data() + static_cast<std::size_t>(i) * p.n, r.x.data(), p.n, &magnitude);
                 EXPECT_LE(std::fabs(r.ax[i] - v), 4.0 * DBL_EPSILON * magnitude)
                     << "row " << i << ": ax " << r.ax[i] << ", A x " << v;
             }
@@ -293,7 +272,7 @@ TEST(NetlibLp, InfeasibleEndingResumedByTheCheckStaysNotFeasible) {
     for (Integer j = 0; j < p.n + p.m; ++j) {
         double magnitude = 0.0;
         const double v = j < p.n ? x[static_cast<std::size_t>(j)]
-                                 : exact_dot(p.a.data() + static_cast<std::size_t>(j - p.n) * p.n, x.data(), p.n,
+                                 : zor::test::exact_dot(p.a.data() + static_cast<std::size_t>(j - p.n) * p.n, x.data(), p.n,
                                              &magnitude);
         const double violation = std::fmax(p.bl[j] - v, v - p.bu[j]);
         if (violation > 2.0 * kFtol) suminf += violation;
@@ -478,6 +457,30 @@ TEST(EndingValues, ResumedPassOffAVertexStepsOnToTheOptimum) {
     EXPECT_NEAR(r.objf, -7.0, 3e-9);
 }
 
+// An ending kept by the watch returns objf = c'x at the point it returns,
+// formed there, whatever value the ending was sent back with (the value
+// before x went back onto its working set, a few roundings away): a
+// resumed pass from (1, 1) with max_iter 0 reaches the limit at its first
+// step, in the phase of the ending, and the run ends at the ending's point
+// with its outcome, optimal, weak or unbounded alike.
+TEST(EndingValues, EndingKeptByTheWatchReturnsObjfOfItsPoint) {
+    const SmallLp p{2, 2, {1.0, 1.0, 1.0, -1.0}, {0.0, 0.0, -zor::test::kInfBound, -zor::test::kInfBound},
+                    {3.0, 3.0, 4.0, 2.0}, {-1.0, -2.0}};
+    const struct {
+        const char *text;
+        Integer outcome;
+    } kEndings[] = {{"optiml", 1}, {"weak  ", 3}, {"unbndd", 4}};
+    for (const auto &e : kEndings) {
+        SCOPED_TRACE(e.text);
+        // c'x at (1, 1) is -3; sent back 2^-30 above it, within the margin.
+        const ResumedRun r = run_resumed(p, Vec{1.0, 1.0}, e.text, e.outcome, 10000, 0, -3.0 + 0x1p-30);
+        EXPECT_EQ(r.outcome, e.outcome);
+        EXPECT_EQ(r.x[0], 1.0);
+        EXPECT_EQ(r.x[1], 1.0);
+        EXPECT_EQ(r.objf, p.c[0] * r.x[0] + p.c[1] * r.x[1]);
+    }
+}
+
 // What counts as progress against an ending the watch keeps: the value of
 // the same phase falling below the ending's by more than ftol (1 + |value|),
 // or a feasible point after an infeasible ending, whatever its c'x; never a
@@ -618,7 +621,7 @@ void expect_not_feasible(const NetlibLp &p, const Outcome &r) {
         if (j < p.n) {
             v = r.x[static_cast<std::size_t>(j)];
         } else {
-            v = exact_dot(p.a.data() + static_cast<std::size_t>(j - p.n) * p.n, r.x.data(), p.n, &slack);
+            v = zor::test::exact_dot(p.a.data() + static_cast<std::size_t>(j - p.n) * p.n, r.x.data(), p.n, &slack);
             slack *= 4.0 * DBL_EPSILON;
         }
         const double below = p.bl[j] > -zor::test::kInfBound ? p.bl[j] - v : 0.0;
@@ -687,7 +690,7 @@ TEST(SliverLp, CodeZeroOnlyAtTheMinimum) {
             const Outcome r = solve(p, quadratic_solver, Zor_LP);
             if (status == 3) {
                 EXPECT_EQ(r.code, ZE_UNBOUNDED);
-                expect_on_working_set(p, r);
+                expect_on_working_set(p, r, true);
                 continue;
             }
             if (file == "sliver3533.txt" || relaxed) {
@@ -699,7 +702,7 @@ TEST(SliverLp, CodeZeroOnlyAtTheMinimum) {
                 continue;
             }
             EXPECT_LE(std::fabs(r.objf - minimum), 1e-9 * std::fabs(minimum)) << "objf " << r.objf;
-            expect_on_working_set(p, r, relaxed);
+            expect_on_working_set(p, r, true);
             expect_optimal_multipliers(p, r);
         }
     }
@@ -764,7 +767,7 @@ TEST(EndingValues, StopByTheProductReturnsAxOfX) {
         e04nfc(2, 1, a, 2, bl, bu, c, nullptr, 2, stopping_product, x, &objf, &o.o, &comm, &fail);
         EXPECT_EQ(fail.code, ZE_USER_STOP);
         double magnitude = 0.0;
-        const double v = exact_dot(a, x, 2, &magnitude);
+        const double v = zor::test::exact_dot(a, x, 2, &magnitude);
         EXPECT_LE(std::fabs(o.o.ax[0] - v), 4.0 * DBL_EPSILON * magnitude) << "ax " << o.o.ax[0] << ", A x " << v;
     }
 }
