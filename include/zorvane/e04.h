@@ -3835,7 +3835,14 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  *                         the side with more room, |s| = h or half that
  *                         room, gives a one-sided second difference and
  *                         gradient; a variable with equal bounds is not
- *                         moved: gradient 0, diagonal 0.01), its failures
+ *                         moved: gradient 0, diagonal 0.01; where the
+ *                         first step h exceeds a variable's scale
+ *                         |x[i]| + 1 and the differences then fail the
+ *                         accuracy test or meet a value that is not finite,
+ *                         as at a start moved onto a steep slope with f
+ *                         near 1e92, they are formed once more from steps
+ *                         30 sqrt(eps) (|x[i]| + 1) before ZE_CANCEL_ERR
+ *                         is reported), its failures
  *                         reported as e04hbc's (its calls count in comm->nf
  *                         only). On exit iter and
  *                         nf hold the iterations and the evaluations of the

@@ -249,7 +249,10 @@ void bounded_gradient_check(Integer n, Zor_ObjFun objfun, const double x[], doub
 // them): a variable whose central pair of points does not fit takes a
 // one-sided pair of second order towards the side with more room, and one
 // with equal bounds is not moved (its gradient element 0, its diagonal
-// element the floor 0.01).
+// element the floor 0.01). With bounds, where the common first step exceeds
+// a variable's scale |x_i| + 1 and the differences fail or meet a value that
+// is not finite, they are formed once more from steps 30 sqrt(eps)
+// (|x_i| + 1) before the cancellation error is reported.
 void difference_setup(Integer n, Zor_ObjFun objfun, double x[], const double bl[], const double bu[],
                       double delta[], double hesd[], double *objf, double g[], Zor_Comm *comm, ZorError *fail);
 

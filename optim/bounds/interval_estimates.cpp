@@ -134,78 +134,109 @@ void difference_setup(Integer n, Zor_ObjFun objfun, double x[], const double bl[
         x[i] = xi;
         return go;
     };
-    for (Integer i = 0; i < n; ++i) {
-        const DifferencePair p = pair_of(i, h);
-        bool go = true;
-        if (p.central) {
-            go = two_values(i, h, -h, &g[i], &fm[i]);
-        } else if (p.s != 0.0) {
-            go = two_values(i, p.s, 2.0 * p.s, &g[i], &fm[i]);
-        } else {
-            g[i] = fm[i] = f;
+    const double ferr = 3.0 * (2.0 * std::fabs(f) + 1.0);
+    // The two passes with first intervals hi(i): false on a stop request.
+    // cancel says whether the gradient stays too inaccurate, beyond whether
+    // a first interval exceeded its variable's scale |x_i| + 1 or a value was
+    // not finite (lost, which skips the second pass where retry says that
+    // intervals on the variables' scales follow).
+    bool cancel = false, beyond = false, lost = false;
+    const auto passes = [&](auto hi, bool retry) {
+        beyond = lost = false;
+        for (Integer i = 0; i < n; ++i) {
+            const double hh = hi(i);
+            const DifferencePair p = pair_of(i, hh);
+            bool go = true;
+            if (p.central) {
+                go = two_values(i, hh, -hh, &g[i], &fm[i]);
+            } else if (p.s != 0.0) {
+                go = two_values(i, p.s, 2.0 * p.s, &g[i], &fm[i]);
+            } else {
+                g[i] = fm[i] = f;
+            }
+            if (!go) return false;
+            if (p.s != 0.0 && (!std::isfinite(g[i]) || !std::isfinite(fm[i]))) lost = true;
+            if (p.s != 0.0 && (lost || hh > std::fabs(x[i]) + 1.0)) beyond = true;
         }
-        if (!go) {
+        Sums sums;
+        for (Integer i = 0; i < n; ++i) {
+            const double fp = g[i];
+            const double hh = hi(i);
+            const double s = steps != nullptr ? steps[i] : std::numeric_limits<double>::quiet_NaN();
+            double d;
+            if (std::isnan(s)) {
+                d = std::fabs(fp + fm[i] - 2.0 * f) / (hh * hh);
+                g[i] = (fp - fm[i]) / (2.0 * hh);
+            } else if (s != 0.0) {
+                // One-sided: fp at x_i + s, fm[i] at x_i + 2s.
+                d = std::fabs(f - 2.0 * fp + fm[i]) / (s * s);
+                g[i] = (4.0 * fp - fm[i] - 3.0 * f) / (2.0 * s);
+            } else {
+                d = 0.0;
+                g[i] = 0.0;
+            }
+            if (d < 0.01) d = 0.01;
+            hesd[i] = d;
+            delta[i] = std::sqrt(6.0 * (4.0 * std::fabs(f) + 1.0) * eps / d);
+            fm[i] = (ferr / delta[i] + 1.0) * eps;
+            if (!(steps != nullptr && steps[i] == 0.0)) sums.add(g[i], fm[i], d);
+        }
+        cancel = false;
+        if (lost && retry) {
+            cancel = true;
+        } else if (sums.too_inaccurate(eps)) {
+            // One pass with longer intervals over the doubtful components.
+            sums = Sums{};
+            for (Integer i = 0; i < n; ++i) {
+                const double a = std::fabs(g[i]);
+                const double r = fm[i] <= a ? fm[i] / a : 1.0;
+                if (steps != nullptr && steps[i] == 0.0) continue;  // equal bounds
+                if (r > 0.1) {
+                    const double hl = std::pow(delta[i], 0.6666);
+                    if (!std::isfinite(hl)) {  // nothing to evaluate at
+                        sums.add(g[i], fm[i], hesd[i]);
+                        continue;
+                    }
+                    const DifferencePair p = pair_of(i, hl);
+                    double fp = 0.0, fmi = 0.0;
+                    bool go = true;
+                    if (p.central) {
+                        go = two_values(i, hl, -hl, &fp, &fmi);
+                        if (go) {
+                            g[i] = (fp - fmi) / (2.0 * hl);
+                            fm[i] = (ferr / hl + 1.0) * eps;
+                        }
+                    } else if (p.s != 0.0) {
+                        go = two_values(i, p.s, 2.0 * p.s, &fp, &fmi);
+                        if (go) {
+                            g[i] = (4.0 * fp - fmi - 3.0 * f) / (2.0 * p.s);
+                            fm[i] = (ferr / std::fabs(p.s) + 1.0) * eps;
+                        }
+                    }
+                    if (!go) return false;
+                }
+                sums.add(g[i], fm[i], hesd[i]);
+            }
+            cancel = sums.too_inaccurate(eps);
+        }
+        return true;
+    };
+    if (!passes([h](Integer) { return h; }, bl != nullptr)) {
+        stopped(f);
+        return;
+    }
+    // Within bounds (the minimiser's preparation), where the common first
+    // interval, formed from |f| alone, overshoots the scale of x so far that
+    // the differences fail, they are formed once more from intervals on
+    // each variable's own scale, 30 sqrt(eps) (|x_i| + 1): f is large there
+    // because x lies far out on a steep slope, not because f carries a large
+    // constant that only a long interval lifts the differences above.
+    if (cancel && beyond && bl != nullptr) {
+        const double r = 30.0 * std::sqrt(eps);
+        if (!passes([&](Integer i) { return r * (std::fabs(x[i]) + 1.0); }, false)) {
             stopped(f);
             return;
         }
-    }
-    const double ferr = 3.0 * (2.0 * std::fabs(f) + 1.0);
-    Sums sums;
-    for (Integer i = 0; i < n; ++i) {
-        const double fp = g[i];
-        const double s = steps != nullptr ? steps[i] : std::numeric_limits<double>::quiet_NaN();
-        double d;
-        if (std::isnan(s)) {
-            d = std::fabs(fp + fm[i] - 2.0 * f) / (h * h);
-            g[i] = (fp - fm[i]) / (2.0 * h);
-        } else if (s != 0.0) {
-            // One-sided: fp at x_i + s, fm[i] at x_i + 2s.
-            d = std::fabs(f - 2.0 * fp + fm[i]) / (s * s);
-            g[i] = (4.0 * fp - fm[i] - 3.0 * f) / (2.0 * s);
-        } else {
-            d = 0.0;
-            g[i] = 0.0;
-        }
-        if (d < 0.01) d = 0.01;
-        hesd[i] = d;
-        delta[i] = std::sqrt(6.0 * (4.0 * std::fabs(f) + 1.0) * eps / d);
-        fm[i] = (ferr / delta[i] + 1.0) * eps;
-        if (!(steps != nullptr && steps[i] == 0.0)) sums.add(g[i], fm[i], d);
-    }
-    bool cancel = false;
-    if (sums.too_inaccurate(eps)) {
-        // One pass with longer intervals over the doubtful components.
-        sums = Sums{};
-        for (Integer i = 0; i < n; ++i) {
-            const double a = std::fabs(g[i]);
-            const double r = fm[i] <= a ? fm[i] / a : 1.0;
-            if (steps != nullptr && steps[i] == 0.0) continue;  // equal bounds
-            if (r > 0.1) {
-                const double hi = std::pow(delta[i], 0.6666);
-                const DifferencePair p = pair_of(i, hi);
-                double fp = 0.0, fmi = 0.0;
-                bool go = true;
-                if (p.central) {
-                    go = two_values(i, hi, -hi, &fp, &fmi);
-                    if (go) {
-                        g[i] = (fp - fmi) / (2.0 * hi);
-                        fm[i] = (ferr / hi + 1.0) * eps;
-                    }
-                } else if (p.s != 0.0) {
-                    go = two_values(i, p.s, 2.0 * p.s, &fp, &fmi);
-                    if (go) {
-                        g[i] = (4.0 * fp - fmi - 3.0 * f) / (2.0 * p.s);
-                        fm[i] = (ferr / std::fabs(p.s) + 1.0) * eps;
-                    }
-                }
-                if (!go) {
-                    stopped(f);
-                    return;
-                }
-            }
-            sums.add(g[i], fm[i], hesd[i]);
-        }
-        cancel = sums.too_inaccurate(eps);
     }
     *objf = f;
     if (cancel) {

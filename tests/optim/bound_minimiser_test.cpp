@@ -503,6 +503,60 @@ TEST(BoundMinimiser, LargeVariablesNeedIntervalsOfTheCallersOwn) {
     }
 }
 
+// Meyer's thermistor fit, f = sum (x1 exp(x2/(t_i + x3)) - y_i)^2 with
+// t_i = 50, 55, ..., 125, under an upper bound x1 <= -0.004951327164649301
+// (and x3 <= 310.6912711048084): with x1 < 0 every model value is negative,
+// so f > sum y_i^2, and f comes as close to it as desired where
+// exp(x2/(t_i + x3)) vanishes; the bounded infimum is sum y_i^2 =
+// 3890764353. The starts 10, 20 and 30 times the usual (0.02, 4000, 250)
+// lie beyond the bounds; moved onto them, f is 5.4e91 and beyond, on a
+// slope so steep that a first interval formed from |f| alone (5e39 and
+// more) overflows the exponential. Every evaluation stays within the bounds
+// (those of x1 and x3; 1e10 is none).
+constexpr double kMeyerY[16] = {34780, 28610, 23650, 19630, 16370, 13720, 11540, 9744,
+                                8261,  7030,  6005,  5147,  4427,  3820,  3307,  2872};
+struct MeyerRun {
+    long calls = 0;
+    long outside = 0;
+    double bu[3] = {-0.004951327164649301, 1e10, 310.6912711048084};
+};
+MeyerRun g_meyer;
+void meyer(Integer, const double x[], double *objf, double[], Zor_Comm *) {
+    ++g_meyer.calls;
+    if (!(x[0] <= g_meyer.bu[0]) || !(x[2] <= g_meyer.bu[2])) ++g_meyer.outside;
+    double s = 0.0;
+    for (int i = 0; i < 16; ++i) {
+        const double r = x[0] * std::exp(x[1] / (45.0 + 5.0 * (i + 1) + x[2])) - kMeyerY[i];
+        s += r * r;
+    }
+    *objf = s;
+}
+
+TEST(BoundMinimiser, StartMovedOntoItsBoundsWhereFIsSteep) {
+    double fstar = 0.0;
+    for (const double y : kMeyerY) fstar += y * y;
+    ASSERT_EQ(fstar, 3890764353.0);
+    for (const double factor : {10.0, 20.0, 30.0}) {
+        SCOPED_TRACE("start " + std::to_string(factor) + " x0");
+        g_meyer = MeyerRun{};
+        Vec x{0.02 * factor, 4000.0 * factor, 250.0 * factor}, g(3), bl(3, -1e10),
+            bu(g_meyer.bu, g_meyer.bu + 3);
+        double f = 0.0;
+        zor::test::SolverOptions options;
+        Zor_E04_Options &o = options.o;
+        o.max_iter = 2000;
+        Recorder rec;
+        e04jbc(3, meyer, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
+        EXPECT_TRUE(rec.record().code == ZE_NOERROR || rec.record().code == ZW_COND_MIN ||
+                    rec.record().code == ZW_LOCAL_SEARCH)
+            << rec.record().code;
+        EXPECT_EQ(g_meyer.outside, 0);
+        EXPECT_GE(f, fstar);
+        EXPECT_LE((f - fstar) / fstar, 1e-6);
+        EXPECT_GT(o.iter, 0);
+    }
+}
+
 // ---- the checks ----
 
 TEST(BoundMinimiser, OrderOfTheChecks) {
