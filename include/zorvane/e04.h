@@ -928,8 +928,11 @@ ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, Integer n, In
  * their estimate; where f's rounding hides it at every step, the record
  * keeps the search's values and no error counts (a right gradient of a
  * sum of squares of data 1e12, whose rounding the search's intervals do
- * not rise above, passes so). *inform = 211 when one confirmed relative
- * error is >= 0.9. Every interval is cut
+ * not rise above, passes so). An estimate (the search's or the
+ * confirmation's) that agrees with the element's opposite within a tenth
+ * of 1 + |gradu[j]|, at a relative error >= 0.9, is an error whatever the
+ * confirmation found: a slope turned round is never right. *inform = 211
+ * when one confirmed relative error is >= 0.9. Every interval is cut
  * to the room up to the bound ahead, so x_j + 2h stays within the bounds.
  * An element stays unchecked (its record as reset) when that
  * room is narrower than the smallest interval the search tries (20 (1 +
