@@ -4106,7 +4106,12 @@ ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta
  *   same error (a step whose rounding merely admits agreement leaves an
  *   error shown closely before it standing); a later step whose
  *   difference lies outside what the standing evidence allowed, beyond its
- *   own rounding, withdraws it (a truncation that fell slowly);
+ *   own rounding, withdraws it (a truncation that fell slowly), except
+ *   an error near a remainder that four successive steps held within a
+ *   hundredth: that one only two successive steps withdraw that also
+ *   agree with each other within their rounding and the allowance (a
+ *   remainder that scatters below it is f's rounding, as where f carries
+ *   noise relative to its terms);
  * - where f's rounding already exceeds half the allowance at the first
  *   step and the steps below saw nothing beyond it (or none could be
  *   taken), by steps above the first: from the first step, or from where
