@@ -82,7 +82,10 @@
 //    element. Evidence that a later step contradicts, its remainder outside
 //    the range the evidence allowed by more than its own rounding, took a
 //    slowly falling truncation for a slope error (or the reverse) and is
-//    withdrawn.
+//    withdrawn; an error near a remainder steady within a hundredth over
+//    four successive steps only by two successive steps that also agree
+//    with each other (remainders that scatter are F's rounding beyond the
+//    level measured at x).
 // 4. Where F's rounding hid the slope at the first step already and the
 //    steps below saw nothing beyond it (F large: a sum of squares of data
 //    1e12 and more), the steps above the first resolve it: a step T is
@@ -389,6 +392,14 @@ SlopeVerdict confirm_slope(Integer n, const double x[], const double d[], const 
     // The three steps before this one, latest first: r, the assumed
     // rounding numerator and the step.
     double r_past[3] = {0.0, 0.0, 0.0}, assumed_past[3] = {0.0, 0.0, 0.0}, t_past[3] = {1.0, 1.0, 1.0};
+    // A step that contradicted the standing error: its remainder and
+    // rounding (see below).
+    bool contradicted = false;
+    double r_contradicting = 0.0, rounding_contradicting = 0.0;
+    // The current run of steps whose remainders agree within a hundredth,
+    // and the longest such run with its latest remainder.
+    int run_steps = 0, held_steps = 0;
+    double held_r = 0.0;
     double t = t_first;
     for (int k = 0; k < kSteps; ++k, t /= 10.0) {
         double r = 0.0, assumed = 0.0;
@@ -408,10 +419,42 @@ SlopeVerdict confirm_slope(Integer n, const double x[], const double d[], const 
         // skew of its displacements, took a truncation that falls slowly for
         // a slope error (or the reverse): it is withdrawn. So is the error
         // of a value that was not finite once a shorter step finds F finite
-        // (the longer one left the region where F is defined).
+        // (the longer one left the region where F is defined). An error
+        // within a tenth of a remainder that four successive steps or more
+        // held within a hundredth (steady over three decades of steps: no
+        // truncation falls so, and F's rounding scatters) is withdrawn
+        // only once two successive steps contradict it and agree with each
+        // other within their rounding and the allowance: a remainder that
+        // scatters from step to step below it is F's rounding beyond the
+        // level measured at x (noise that grows with the terms of F), not a
+        // truncation or a feature.
         if (evidence != SlopeVerdict::unsettled && std::isfinite(r) &&
-            !(std::fabs(r - shown) <= known_to + rounding() + 2.0 * skew * std::fabs(r)))
-            evidence = SlopeVerdict::unsettled;
+            !(std::fabs(r - shown) <= known_to + rounding() + 2.0 * skew * std::fabs(r))) {
+            const bool steady_error = evidence == SlopeVerdict::differs && std::isfinite(shown) &&
+                                      held_steps >= 3 && std::fabs(shown - held_r) <= 0.1 * std::fabs(held_r);
+            if (!steady_error ||
+                (contradicted && std::fabs(r - r_contradicting) <= allowed + rounding() + rounding_contradicting)) {
+                evidence = SlopeVerdict::unsettled;
+                contradicted = false;
+            } else {
+                contradicted = true;
+                r_contradicting = r;
+                rounding_contradicting = rounding();
+            }
+        } else {
+            contradicted = false;
+        }
+        // The run of steps whose remainders agree within a hundredth, each
+        // beyond the allowance and the rounding.
+        if (k > 0 && std::isfinite(r) && std::fabs(r) > allowed + rounding() &&
+            std::fabs(r - r_before) <= 0.01 * std::fabs(r)) {
+            if (++run_steps >= held_steps) {
+                held_steps = run_steps;
+                held_r = r;
+            }
+        } else {
+            run_steps = 0;
+        }
         // Evidence from the second step on; a step after one whose
         // difference was not finite is compared with nothing.
         bool decisive = false;

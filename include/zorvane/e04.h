@@ -928,8 +928,11 @@ ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, Integer n, In
  * their estimate; where f's rounding hides it at every step, the record
  * keeps the search's values and no error counts (a right gradient of a
  * sum of squares of data 1e12, whose rounding the search's intervals do
- * not rise above, passes so). *inform = 211 when one confirmed relative
- * error is >= 0.9. Every interval is cut
+ * not rise above, passes so). An estimate (the search's or the
+ * confirmation's) that agrees with the element's opposite within a tenth
+ * of 1 + |gradu[j]|, at a relative error >= 0.9, is an error whatever the
+ * confirmation found: a slope turned round is never right. *inform = 211
+ * when one confirmed relative error is >= 0.9. Every interval is cut
  * to the room up to the bound ahead, so x_j + 2h stays within the bounds.
  * An element stays unchecked (its record as reset) when that
  * room is narrower than the smallest interval the search tries (20 (1 +
@@ -4110,7 +4113,12 @@ ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta
  *   same error (a step whose rounding merely admits agreement leaves an
  *   error shown closely before it standing); a later step whose
  *   difference lies outside what the standing evidence allowed, beyond its
- *   own rounding, withdraws it (a truncation that fell slowly);
+ *   own rounding, withdraws it (a truncation that fell slowly), except
+ *   an error near a remainder that four successive steps held within a
+ *   hundredth: that one only two successive steps withdraw that also
+ *   agree with each other within their rounding and the allowance (a
+ *   remainder that scatters below it is f's rounding, as where f carries
+ *   noise relative to its terms);
  * - where f's rounding already exceeds half the allowance at the first
  *   step and the steps below saw nothing beyond it (or none could be
  *   taken), by steps above the first: from the first step, or from where

@@ -315,7 +315,13 @@ extern "C" ZOR_API void e04xax(Integer n, double bigbnd, double f_prec, double t
                 s.cdest = sign * estimate;
                 e = f06blc(std::fabs(s.cdest - gj), 1.0 + std::fabs(gj), &fail);
             }
-            large_element = verdict == zor::optim::SlopeVerdict::differs;
+            // Differences that agree with the element of the opposite sign,
+            // a large error, show it whatever the confirmation's allowance
+            // admits or its rounding hides: a slope turned round is never
+            // right.
+            const bool turned = !(e < 0.9) && s.cdest * gj < 0.0 &&
+                                std::fabs(s.cdest + gj) <= 0.1 * (1.0 + std::fabs(gj));
+            large_element = verdict == zor::optim::SlopeVerdict::differs || turned;
         }
         if (large_element) *inform = kLargeDerivError;
         fill_record(&st->f_comp[j], s, e, gj, tol);

@@ -540,6 +540,50 @@ TEST(GradientCheck, ElementCheckStaysWithinTheBounds) {
     }
 }
 
+struct TurnedCase {
+    const char *name;
+    Shape shape;
+    double x0, bl, bu, f_prec;  // x0 and its bounds, f's precision
+};
+
+TEST(GradientCheck, ElementOfTheWrongSignBesideBoundsIsAnError) {
+    // g0 negated beside bounds and with a coarse precision of f: the
+    // differences agree with -g0, whatever the confirmation along the axis
+    // admits or its rounding hides, and that is an error; the right g0 is
+    // none. (g0 is about 2, so its sign turned is a large error.)
+    const TurnedCase cases[] = {
+        {"linear, room below, f_prec 1e-10", Shape::NearlyLinear, 10.0, 9.998, 10.0, 1e-10},
+        {"linear, room above, f_prec 1e-10", Shape::NearlyLinear, 10.0, 10.0, 10.003, 1e-10},
+        {"linear, one bound, f_prec 1e-8", Shape::NearlyLinear, 10.0, 10.0, 1e10, 1e-8},
+        {"linear, at the upper bound, f_prec 1e-6", Shape::NearlyLinear, 10.0, -1e10, 10.0, 1e-6},
+        {"linear, wide, f_prec 1e-6", Shape::NearlyLinear, 10.0, 0.0, 20.0, 1e-6},
+        {"linear, both sides tight, f_prec 1e-12", Shape::NearlyLinear, 10.0, 9.99, 10.005, 1e-12},
+        {"linear, wide, f_prec 1e-5", Shape::NearlyLinear, 10.0, 0.0, 20.0, 1e-5},
+        {"linear, room above 1, f_prec 1e-6", Shape::NearlyLinear, 10.0, 10.0, 11.0, 1e-6},
+        {"linear, room below 0.1, f_prec 1e-7", Shape::NearlyLinear, 10.0, 9.9, 10.0, 1e-7},
+        {"linear, room both 0.05, f_prec 1e-7", Shape::NearlyLinear, 10.0, 9.95, 10.05, 1e-7},
+    };
+    for (const TurnedCase &r : cases) {
+        for (double factor : {1.0, -1.0}) {
+            Check c;
+            b.shape = r.shape;
+            b.g_factor[0] = factor;
+            c.header.verify_grad = Zor_CheckObj;
+            c.f_prec = r.f_prec;
+            c.x[0] = r.x0;
+            c.bl[0] = r.bl;
+            c.bu[0] = r.bu;
+            c.run();
+            SCOPED_TRACE(std::string(r.name) + (factor < 0 ? ", g0 negated" : ""));
+            ASSERT_TRUE(c.st.f_comp[0].checked);
+            // The right element need not be confirmed within the closer
+            // tolerance where f is this coarse, but is never an error.
+            if (factor < 0) EXPECT_FALSE(c.st.f_comp[0].ok);
+            EXPECT_EQ(c.inform, factor < 0 ? 211 : 0);
+        }
+    }
+}
+
 TEST(GradientCheck, ElementBelowTheNoiseOfItsRoomIsNotJudged) {
     // x2 = 0 with 1e-10 of room above: the longest interval, 5e-11,
     // changes f (about 1e4, noise 8.1e-11) by 5e-10 only, so no forward
