@@ -91,7 +91,10 @@
 //    1e12 and more), the steps above the first resolve it: a step T is
 //    judged with 10 T for agreement, and with 10 T and 100 T together for
 //    an error (far above the scale of F's features the truncation need not
-//    fall steadily). Where no step was evidence (F's rounding hides the
+//    fall steadily); such an error stands only where the first step's
+//    remainder, within F's rounding there (as measured, else as assumed)
+//    and the range the error is known to, admits it, and is otherwise not
+//    settled. Where no step was evidence (F's rounding hides the
 //    slope at every step the check may take) the slope is not settled,
 //    which is not an error. So one rule holds at every size of F: an error
 //    that the differences show above F's rounding and truncation at a step
@@ -565,6 +568,21 @@ SlopeVerdict confirm_slope(Integer n, const double x[], const double d[], const 
             if (!usable || !std::isfinite(rV)) break;
             const int got = judge(rT, aT, T, std::fmax(std::fabs(rT - rU), std::fabs(rU - rV)));
             if (got < 0) return SlopeVerdict::stopped;
+            // An error these steps show stands only where the first step
+            // admits it: the first step's remainder, within F's rounding
+            // there (as measured; as assumed where the tables found none)
+            // and the range the error is known to (its truncation is no
+            // larger than at these longer steps), must reach it. Far beyond
+            // the scale of F's features a remainder may hold steady without
+            // being a slope error (where the exponentials of a model have
+            // vanished F is another quadratic, and r holds the difference of
+            // its slope and F's at x); an error the first step does not
+            // admit is not settled.
+            const double first_rounding =
+                level > 0.0 ? 20.0 * level / (2.0 * t_first) : rounding_at(assumed_first, t_first);
+            if (got > 0 && evidence == SlopeVerdict::differs && std::isfinite(shown) && std::isfinite(r_first) &&
+                !(std::fabs(shown - r_first) <= first_rounding + known_to))
+                evidence = SlopeVerdict::unsettled;
             if (got > 0) break;
             T *= 10.0;
             rT = rU;

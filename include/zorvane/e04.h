@@ -4124,7 +4124,13 @@ ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta
  *   taken), by steps above the first: from the first step, or from where
  *   that rounding would fall within half the allowance, at most three
  *   steps T (x + 200 T d within 1e8 (1 + max|x_i|)), each judged with
- *   10 T for agreement and with 10 T and 100 T together for an error.
+ *   10 T for agreement and with 10 T and 100 T together for an error;
+ *   that error stands only where the first step's difference admits it
+ *   within f's rounding there (as measured, else as assumed) and the
+ *   range the error is known to (far beyond the scale of f's features the
+ *   remainder may hold steady without being a slope error: where the
+ *   exponentials of a model have vanished f is another quadratic), and is
+ *   otherwise not settled.
  * So one rule holds at every size of f: a slope error that the differences
  * show above f's rounding and truncation at a step by more than the
  * allowance is reported, and a right gradient is not. Where no step shows

@@ -372,3 +372,72 @@ TEST(DerivativeFamily, NarrowBumpsRightAndLeftOut) {
     EXPECT_EQ(right, 336);
     EXPECT_GE(wrong, 150);
 }
+
+// ---- an exponential model r_i = b0 exp(-b1 t_i) + b2 - y_i with data
+// y_i = C (1.5 exp(-0.7 t_i) + 0.2), t_i = 0 .. 3, C = 1e10 .. 1e13, at
+// b = 0 and at b = (1, 1, 0): F's rounding hides the slope at the first
+// step of the confirmation, and the longer steps reach where the
+// exponentials have vanished and F is a quadratic in b0 and b2 alone. The
+// right gradient and Jacobian (closed forms) are not reported.
+namespace {
+
+constexpr Integer kExpM = 12;
+double g_exp_C = 1.0;
+
+void exp_fit(const double b[], double r[], double jac[]) {
+    for (Integer i = 0; i < kExpM; ++i) {
+        const double t = 3.0 * static_cast<double>(i) / static_cast<double>(kExpM - 1);
+        const double e = std::exp(-b[1] * t);
+        r[i] = b[0] * e + b[2] - g_exp_C * (1.5 * std::exp(-0.7 * t) + 0.2);
+        jac[i * kN + 0] = e;
+        jac[i * kN + 1] = -b[0] * t * e;
+        jac[i * kN + 2] = 1.0;
+    }
+}
+void exp_fit_objective(Integer, const double b[], double *objf, double g[], Zor_Comm *) {
+    double r[kExpM], jac[kExpM * kN];
+    exp_fit(b, r, jac);
+    double f = 0.0;
+    for (Integer i = 0; i < kExpM; ++i) f += r[i] * r[i];
+    for (Integer k = 0; k < kN; ++k) {
+        double s = 0.0;
+        for (Integer i = 0; i < kExpM; ++i) s += jac[i * kN + k] * r[i];
+        g[k] = 2.0 * s;
+    }
+    *objf = f;
+}
+void exp_fit_resjac(Integer m, Integer, const double b[], double fvec[], double fjac[], Integer tdj,
+                    Zor_Comm *comm) {
+    double r[kExpM], jac[kExpM * kN];
+    exp_fit(b, r, jac);
+    if (comm->flag != 1)
+        for (Integer i = 0; i < m; ++i) fvec[i] = r[i];
+    if (comm->flag != 0)
+        for (Integer i = 0; i < m; ++i)
+            for (Integer k = 0; k < kN; ++k) fjac[i * tdj + k] = jac[i * kN + k];
+}
+
+}  // namespace
+
+TEST(DerivativeFamily, ExponentialModelOfLargeDataRightAtZero) {
+    for (double C : {1e10, 1e11, 1e12, 1e13})
+        for (const Vec &start : {Vec{0.0, 0.0, 0.0}, Vec{1.0, 1.0, 0.0}}) {
+            g_exp_C = C;
+            const std::string what = "C " + std::to_string(C) + " b1 " + std::to_string(start[1]);
+            {
+                Vec x = start, g(kN);
+                double f = 0.0;
+                Zor_Comm comm{};
+                Recorder rec;
+                e04hcc(kN, exp_fit_objective, x.data(), &f, g.data(), &comm, rec.fail());
+                EXPECT_NE(rec.record().code, ZE_DERIV_ERRORS) << "e04hcc " << what;
+            }
+            {
+                Vec x = start, f(kExpM), jac(kExpM * kN);
+                Zor_Comm comm{};
+                Recorder rec;
+                e04yac(kExpM, kN, exp_fit_resjac, x.data(), f.data(), jac.data(), kN, &comm, rec.fail());
+                EXPECT_NE(rec.record().code, ZE_DERIV_ERRORS) << "e04yac " << what;
+            }
+        }
+}
