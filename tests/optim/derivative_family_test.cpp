@@ -102,12 +102,9 @@ void spoil(double jac[], Integer m, Integer tdj) {
     }
 }
 
-// F = sum of the first m residuals squared and its gradient 2 J^T r, from
-// the true or the given Jacobian.
-double objective(Integer m, const double x[], double g[], bool given) {
-    double r[kM], jac[kM * kN];
-    residuals(x, r, jac);
-    if (given) spoil(jac, kM, kN);
+// The sum of the first m residuals squared, with its gradient 2 J^T r into g
+// (jac holds kN columns).
+double sum_of_squares(Integer m, const double r[], const double jac[], double g[]) {
     double f = 0.0;
     for (Integer i = 0; i < m; ++i) f += r[i] * r[i];
     for (Integer k = 0; k < kN; ++k) {
@@ -116,6 +113,15 @@ double objective(Integer m, const double x[], double g[], bool given) {
         g[k] = 2.0 * s;
     }
     return f;
+}
+
+// F = sum of the first m residuals squared and its gradient 2 J^T r, from
+// the true or the given Jacobian.
+double objective(Integer m, const double x[], double g[], bool given) {
+    double r[kM], jac[kM * kN];
+    residuals(x, r, jac);
+    if (given) spoil(jac, kM, kN);
+    return sum_of_squares(m, r, jac, g);
 }
 
 void family_objective(Integer, const double x[], double *objf, double g[], Zor_Comm *) {
@@ -397,14 +403,7 @@ void exp_fit(const double b[], double r[], double jac[]) {
 void exp_fit_objective(Integer, const double b[], double *objf, double g[], Zor_Comm *) {
     double r[kExpM], jac[kExpM * kN];
     exp_fit(b, r, jac);
-    double f = 0.0;
-    for (Integer i = 0; i < kExpM; ++i) f += r[i] * r[i];
-    for (Integer k = 0; k < kN; ++k) {
-        double s = 0.0;
-        for (Integer i = 0; i < kExpM; ++i) s += jac[i * kN + k] * r[i];
-        g[k] = 2.0 * s;
-    }
-    *objf = f;
+    *objf = sum_of_squares(kExpM, r, jac, g);
 }
 void exp_fit_resjac(Integer m, Integer, const double b[], double fvec[], double fjac[], Integer tdj,
                     Zor_Comm *comm) {
