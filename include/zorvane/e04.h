@@ -3735,7 +3735,11 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * free variables) and no trial move off the bound found a lower value: the
  * run ends with ZW_COND_MIN there. A lower point that the local search
  * finds by more than the tests call significant sends the iteration on from
- * it, however small the gradient there.
+ * it, however small the gradient there. So does a line search that finds a
+ * lower point after one that found none (once a held variable was released
+ * or a trial move off a bound found a lower value): the warning of the
+ * failed search is withdrawn, the ordinary tests decide the ending again,
+ * and ZW_COND_MIN comes only where a search fails anew.
  *
  * Reading the outcome. The tests compare the change of f and the
  * difference gradient with 1 + |f|: where f near the minimum is far below

@@ -454,6 +454,11 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
             return held_by_inequality() ? Step::BoundsGradient : Step::LocalSearch;
         }
         if (mode == 1 && alpha > f06blc(sigma, pnorm, &guard)) mode = 0;
+        // A step that lowered f ends what ZW_COND_MIN said (no lower point):
+        // after the release or trial move that followed it, the iteration
+        // goes on under the ordinary tests instead of stopping at the next
+        // convergence test with the warning of a point it has left.
+        if (*status == ZW_COND_MIN) *status = 0;
         xnorm = f06ejc(n, x, 1);
         cond_limit = saved_limit;
         Integer moved = 0;

@@ -1,10 +1,12 @@
-"""Exact minima of the two strictly convex box quadratics of
+"""Exact minima of the strictly convex box quadratics of
 tests/optim/bound_quadratics_test.cpp, by an independent route: mpmath at 40
-digits. A projected-gradient iteration in floats names which variables sit at
-which bound; the free variables then solve their linear system exactly, and
-the point is accepted only where they lie strictly inside the box and every
-held gradient points out of it (the optimality conditions, which make it the
-unique minimum). Prints f at the minimum and the pattern (L, U or F).
+digits. A projected-gradient iteration in floats (for the scaled problem of
+qp20_scaled_box.h, whose condition it cannot overcome, cvxopt's interior-point
+QP solver) names which variables sit at which bound; the free variables then
+solve their linear system exactly, and the point is accepted only where they
+lie strictly inside the box and every held gradient points out of it (the
+optimality conditions, which make it the unique minimum). Prints f at the
+minimum and the pattern (L, U or F).
 
 Run: python3 bound_quadratic_minima.py
 """
@@ -35,17 +37,44 @@ def qp20():
     return 20, h, c
 
 
+def qp20_scaled():
+    src = (HERE.parent / "optim" / "qp20_scaled_box.h").read_text()
+    h = numbers(src[src.index("kH[400]"):src.index("kC[20]")])
+    c = numbers(src[src.index("kC[20]"):src.index("kU[20]")])
+    u = numbers(src[src.index("kU[20]"):src.index("kStart[20]")])
+    return 20, h, c, [-v for v in u], u
+
+
+def cvxopt_pattern(n, h, c, lo, hi):
+    from cvxopt import matrix, solvers
+    solvers.options["show_progress"] = False
+    solvers.options["abstol"] = solvers.options["reltol"] = solvers.options["feastol"] = 1e-12
+    hm = matrix([[float(h[i * n + j]) for i in range(n)] for j in range(n)])
+    g = matrix([[float(i == j) for i in range(2 * n)] for j in range(n)])
+    for i in range(n):
+        g[n + i, i] = -1.0
+    b = matrix([float(v) for v in hi] + [-float(v) for v in lo])
+    x = solvers.qp(hm, matrix([float(v) for v in c]), g, b)["x"]
+    width = [float(hi[i] - lo[i]) for i in range(n)]
+    return ["L" if x[i] - float(lo[i]) < 1e-7 * width[i] else "U" if float(hi[i]) - x[i] < 1e-7 * width[i]
+            else "F" for i in range(n)]
+
+
 def minimum(n, h, c, lo=-1, hi=1):
-    x = [0.0] * n
-    hf = [float(v) for v in h]
-    cf = [float(v) for v in c]
-    step = 1.0 / sum(hf[i * n + i] for i in range(n))
-    for _ in range(200000):
-        g = [cf[i] + sum(hf[i * n + j] * x[j] for j in range(n)) for i in range(n)]
-        x = [min(hi, max(lo, x[i] - step * g[i])) for i in range(n)]
-    pattern = ["L" if v == lo else "U" if v == hi else "F" for v in x]
+    if isinstance(lo, list):
+        pattern = cvxopt_pattern(n, h, c, lo, hi)
+    else:
+        x = [0.0] * n
+        hf = [float(v) for v in h]
+        cf = [float(v) for v in c]
+        step = 1.0 / sum(hf[i * n + i] for i in range(n))
+        for _ in range(200000):
+            g = [cf[i] + sum(hf[i * n + j] * x[j] for j in range(n)) for i in range(n)]
+            x = [min(hi, max(lo, x[i] - step * g[i])) for i in range(n)]
+        pattern = ["L" if v == lo else "U" if v == hi else "F" for v in x]
+        lo, hi = [lo] * n, [hi] * n
     free = [i for i in range(n) if pattern[i] == "F"]
-    xe = [mp.mpf(lo) if p == "L" else mp.mpf(hi) if p == "U" else mp.mpf(0) for p in pattern]
+    xe = [mp.mpf(lo[i]) if p == "L" else mp.mpf(hi[i]) if p == "U" else mp.mpf(0) for i, p in enumerate(pattern)]
     if free:
         a = mp.matrix(len(free), len(free))
         b = mp.matrix(len(free), 1)
@@ -58,7 +87,7 @@ def minimum(n, h, c, lo=-1, hi=1):
             xe[i] = sol[r]
     g = [c[i] + sum(h[i * n + j] * xe[j] for j in range(n)) for i in range(n)]
     for i in range(n):
-        assert (pattern[i] == "F" and lo < xe[i] < hi) or (pattern[i] == "L" and g[i] >= 0) or (
+        assert (pattern[i] == "F" and lo[i] < xe[i] < hi[i]) or (pattern[i] == "L" and g[i] >= 0) or (
             pattern[i] == "U" and g[i] <= 0), i
     f = sum(xe[i] * (h[i * n + j] * xe[j] / 2) for i in range(n) for j in range(n)) + sum(
         c[i] * xe[i] for i in range(n))
@@ -66,6 +95,6 @@ def minimum(n, h, c, lo=-1, hi=1):
 
 
 if __name__ == "__main__":
-    for name, problem in (("qp5", qp5), ("qp20", qp20)):
+    for name, problem in (("qp5", qp5), ("qp20", qp20), ("qp20_scaled", qp20_scaled)):
         f, pattern = minimum(*problem())
         print(name, mp.nstr(f, 20), pattern)

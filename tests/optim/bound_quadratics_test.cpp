@@ -28,6 +28,7 @@
 
 #include "optim/active_set_solvers.h"
 #include "optim/qp20_box.h"
+#include "optim/qp20_scaled_box.h"
 #include "support/capture.h"
 #include "zorvane/e04.h"
 
@@ -242,6 +243,58 @@ TEST(BoundQuadratics, TwentyVariablesFromTheLowerVertex) {
             EXPECT_NEAR(r.f, fmin, 1e-9 * std::fabs(fmin));
         }
     }
+}
+
+// The quadratic of qp20_scaled_box.h, whose variables live on scales from
+// 2e-3 to 8e2, from its start inside. Its minimum, -32291361.398984416677
+// (tests/data/bound_quadratic_minima.py), is confirmed here by the
+// optimality conditions of its pattern in the variables y_i = x_i / kU[i] on
+// [-1, 1]^20. Late in the run a release follows a search that found no lower
+// point, and the iteration has to go on from the lower points found after
+// it: a run that stopped there ended 1.4e-6 relative above the minimum.
+const double *g_scaled_u = nullptr;
+void scaled_box_objective(Integer n, const double x[], double *objf, double[], Zor_Comm *) {
+    namespace d = zor::test::qp20_scaled;
+    ++g_calls;
+    double f = 0.0;
+    for (Integer i = 0; i < n; ++i) {
+        if (!(std::fabs(x[i]) <= g_scaled_u[i])) ++g_outside;
+        double hx = 0.0;
+        for (Integer j = 0; j < n; ++j) hx += d::kH[i * n + j] * x[j];
+        f += x[i] * (0.5 * hx + d::kC[i]);
+    }
+    *objf = f;
+}
+
+TEST(BoundQuadratics, TwentyScaledVariablesFromInside) {
+    namespace d = zor::test::qp20_scaled;
+    Quadratic y{d::kN, Vec(d::kN * d::kN), Vec(d::kN), -1.0, 1.0};
+    for (int i = 0; i < d::kN; ++i) {
+        y.c[static_cast<std::size_t>(i)] = d::kC[i] * d::kU[i];
+        for (int j = 0; j < d::kN; ++j) y.h[static_cast<std::size_t>(i * d::kN + j)] = d::kH[i * d::kN + j] * d::kU[i] * d::kU[j];
+    }
+    std::vector<int> pattern;
+    for (const char p : std::string("FFFFUUULFFFFFLFFFLUF")) pattern.push_back(p == 'L' ? -1 : p == 'U' ? 1 : 0);
+    const auto ymin = minimum_of_pattern(y, pattern);
+    ASSERT_TRUE(ymin.has_value());
+    const double fmin = static_cast<double>(exact_value(y, *ymin));
+    EXPECT_NEAR(fmin, -32291361.398984416677, 1e-7);  // tests/data/bound_quadratic_minima.py
+    g_scaled_u = d::kU;
+    g_calls = g_outside = 0;
+    SolverOptions o;
+    o.o.max_iter = 2000;
+    Vec bl(d::kU, d::kU + d::kN), bu(d::kU, d::kU + d::kN), x(d::kStart, d::kStart + d::kN), g(x.size());
+    for (double &v : bl) v = -v;
+    double f = 0.0;
+    Zor_Comm comm{};
+    Recorder rec;
+    e04jbc(d::kN, scaled_box_objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o.o, &comm,
+           rec.fail());
+    g_scaled_u = nullptr;
+    EXPECT_EQ(g_outside, 0) << "evaluations outside the box";
+    EXPECT_TRUE(finished(rec.record().code)) << rec.record().code;
+    EXPECT_GE(f, fmin - 1e-9 * std::fabs(fmin));
+    EXPECT_LE(f - fmin, 2e-7 * std::fabs(fmin)) << "code " << rec.record().code;
 }
 
 // A family: n from 2 to 20, condition 10 to 1e8 (eigenvalues spread
