@@ -4358,6 +4358,30 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * (several times the size of the variables) where they are large or the
  * start is far; the default suits variables of size up to about 1e4.
  *
+ * The units of x. Some tests of the iteration are absolute in x: a variable
+ * is on a bound within sqrt(eps)(|b| + 1), the local search and the trial
+ * moves start from steps of sqrt(eps) and (|x_i| + 1) eps^(1/4), the
+ * quasi-Newton matrix starts as the identity and is updated only while the
+ * norm of the gradient is at least 10 optim_tol. Let m be the largest of
+ * |x_i| at the start (after the move onto the bounds) and the sizes of the
+ * bounds that are there. Where m lies in [2^-60, 2^-6) or in [2^26, inf),
+ * the iteration works in z = x / u, u the power of two (at most 2^100) that
+ * brings m into [1/2, 1) or [2^19, 2^20): the problem is the same (a power
+ * of two scales exactly, and every evaluation is at x = u z), and only
+ * those absolute tests move with the units. So a problem whose variables
+ * are those of another times 2^k, bounds, start and step_max alike, takes
+ * the other's run where both lie beyond one limit, bit for bit in its own
+ * units, and one of the same problem in units nearer 1 elsewhere: a convex
+ * quadratic of 5 variables near 1000 scaled by 2^20 ended with code 0 at
+ * f = -12.447 above its minimum -13.770 before, and one of 3 variables in
+ * a box 0.0062 wide scaled by 2^-20 with ZW_COND_MIN at 10.06 above -35.90
+ * (the box, narrower than sqrt(eps), held the variable as a constant);
+ * both now end at the minimum. A step_max of the caller's is a length in
+ * x; the default 1e5 is one in z. Elsewhere u is 1 and the run is as
+ * described above. The reports, the arrays on exit (hesd holds the factor
+ * in x: u^-2 times that in z) and a diagonal supplied for a warm start are
+ * in x.
+ *
  * Reading the outcome. Success, ZW_COND_MIN and ZW_LOCAL_SEARCH all leave a
  * point to judge by the gradient g on exit: a minimum has its free elements
  * near zero against their size at the start, and held ones pointing out of
@@ -4392,8 +4416,9 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  *                       bu[i] = 1e10 fixes x[i] there). A missing bound
  *                       acts as no bound on its side.
  * @param[in,out] x  n values: the start; on exit the final point (moved
- *                   onto a bound it lay within sqrt(eps)(|b| + 1) of or
- *                   beyond).
+ *                   onto a bound it lay beyond, or within u sqrt(eps)
+ *                   (|b| / u + 1) of, u the unit of "The units of x",
+ *                   1 for most problems).
  * @param[in,out] objf  on exit f at the final x; on entry f at x for
  *                      Zor_Init_F_G_H and Zor_Init_All.
  * @param[in,out] g  n values: on exit the gradient at x; on entry that
@@ -4402,7 +4427,8 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  *                         optim_tol (10 sqrt(eps), eps <= v < 1),
  *                         linesearch_tol (0.9, 0 for n = 1, 0.5 for n > 1
  *                         with Zor_Lin_NoDeriv; 0 <= v < 1), f_est (not
- *                         set), step_max (1e5; at least the optim_tol in
+ *                         set), step_max (1e5, in the units of the
+ *                         iteration; at least the optim_tol in
  *                         force), max_iter (max(50, 50 n); >= 0),
  *                         init_state (Zor_Init_None; Zor_Init_F_G_H with
  *                         objf, g and hesd at x, Zor_Init_All with objf, g
