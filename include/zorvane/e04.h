@@ -4224,7 +4224,13 @@ ZOR_API void e04lbs(Integer n, Zor_ObjFun objfun, double tolrel, double tolabs, 
  * *f, gradient g): a probe along a pattern of unit steps of all free
  * variables (from the step h0), a line search along a second pattern
  * orthogonal to it, and one along the line back through x (from x when the
- * first ended higher). A point lower than *f moves x there (f, g, gf,
+ * first ended higher). Entered with *status ZW_COND_MIN (the iteration could
+ * not certify x) and finding nothing lower there, it searches exactly from
+ * x along the free variable j with the largest |g_j| (|x_j| + 1), downhill,
+ * from a step of |x_j| + 1 and never beyond its bound or step_max: on a
+ * plateau f changes by less than its rounding over the patterns' steps,
+ * which mix every free variable, while it falls a long way along one. A
+ * point lower than *f moves x there (f, g, gf,
  * *gfnorm2 and the factors follow; a variable reaching a bound is fixed)
  * and, unless it already meets the convergence test (tau2 the square of
  * the iteration's tolerance) or *gfnorm2 < gmin, *status := 0 and *done =
@@ -4333,7 +4339,17 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * curvature) a small gradient alone is not taken for a minimum (a plateau,
  * where f hardly changes over a wide range of a variable, has one too), and
  * the run ends with ZW_COND_MIN unless the local search finds a lower point
- * (it runs there whatever local_search says). Nor does a success come where
+ * (it runs there whatever local_search says; after ZW_COND_MIN it also
+ * searches along the free variable whose gradient predicts the largest
+ * change over its size, |g_j| (|x_j| + 1): y = A exp(-k t) + C fitted to 12
+ * values with x >= 0 from (10, 0.1, 1), whose first step took k from 0.1 to
+ * 20.7 where exp(-k t) vanishes on the data, ended with ZW_COND_MIN at
+ * f = 11.31 and now ends with code 0 at the minimum 0.0056339). Of 36
+ * starts of that fit (A 1, 10, 100; k 0.01, 0.1, 1, 10; C 0, 1, 10), 22
+ * end at the minimum; 13 end with code 0 at k from 47 to 1391, where the
+ * gradient along k is below 1e-19 and f does not change along k at all,
+ * and one with code 0 at k = 20.7, where the matrix had taken curvature
+ * from the steps before: judge such an ending by the gradient on exit. Nor does a success come where
  * the gradient of a variable held at a bound says that f falls into the box
  * beyond what the release test lets pass (below -sqrt(eps) at a lower
  * bound, above it at an upper one, and beyond the norm of the free gradient

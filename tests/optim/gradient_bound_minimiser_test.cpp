@@ -1037,4 +1037,28 @@ TEST(GradientBoundMinimiser, ScaledVariablesEndAtTheUnscaledMinimum) {
     }
 }
 
+// The exponential fit from a start whose first step (along the gradient, the
+// matrix still the identity) throws the rate k from 0.1 to 20.7: there
+// exp(-k t) has vanished on the data beyond t = 0, the gradient is 2e-8 and
+// the matrix has no curvature to offer along k, where f is concave. A search
+// along k alone leaves the plateau; the run ends at the bounded least-squares
+// minimum (tests/data/bound_plateau/exponential_fit.py: scipy's
+// least_squares from 36 starts, polished with mpmath), in the units of the
+// problem and in units 2^k apart.
+TEST(GradientBoundMinimiser, PlateauOfAFitIsLeftForItsMinimum) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double fstar = 0.0056339341483952529515;
+    const double xstar[3] = {5.0192620019540595, 0.40921250140708691, 0.0};
+    for (const int k : {0, -20, 20}) {
+        SCOPED_TRACE("scaled by 2^" + std::to_string(k));
+        ScaledProblem p{"exponential fit", 3, exponential_fit, {0, 0, 0}, {1, 1, 1},
+                        {0, 0, 0}, {inf, inf, inf}, {10, 0.1, 1}, std::ldexp(1.0, k), {}};
+        const ScaledRun r = run_scaled(p, scaled_objective);
+        EXPECT_TRUE(r.code == ZE_NOERROR || r.code == ZW_COND_MIN || r.code == ZW_LOCAL_SEARCH) << r.code;
+        EXPECT_NEAR(r.f, fstar, 1e-6 * fstar);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(r.x[i] / p.scale, xstar[i], 1e-4) << "x" << i;
+    }
+    g_scaled = nullptr;
+}
+
 }  // namespace
