@@ -856,19 +856,27 @@ void exponential_fit(const ScaledProblem &, const double *y, double *f, double *
 
 // A run of e04kbc on p in its units (bounds, start and step limit 1e5
 // multiplied by p.scale) with the objective fun: the code, the iterations,
-// f and x, bl and bu as the run left them.
+// f, x, g, bl, bu and the diagonal factor as the run left them, and x and g
+// of the final report to a print function. With a diagonal hesd_start (in
+// the units of p) the run starts from it, f and g at the start supplied.
 struct ScaledRun {
     Integer code = -1, iter = 0;
     double f = 0.0;
-    Vec x, bl, bu;
+    Vec x, g, bl, bu, hesd, shown_x, shown_g;
 };
-ScaledRun run_scaled(const ScaledProblem &p, Zor_ObjFun fun) {
+ScaledRun *g_shown = nullptr;
+void keep_final_report(const Zor_MonitorState *st, Zor_Comm *comm) {
+    if (comm->sol_prt == FALSE || g_shown == nullptr) return;
+    g_shown->shown_x.assign(st->x, st->x + st->n);
+    g_shown->shown_g.assign(st->g, st->g + st->n);
+}
+ScaledRun run_scaled(const ScaledProblem &p, Zor_ObjFun fun, const Vec &hesd_start = {}) {
     const auto un = static_cast<std::size_t>(p.n);
     ScaledRun r;
     r.x.resize(un);
+    r.g.resize(un);
     r.bl.resize(un);
     r.bu.resize(un);
-    Vec g(un);
     for (std::size_t i = 0; i < un; ++i) {
         r.bl[i] = p.bl[i] * p.scale;
         r.bu[i] = p.bu[i] * p.scale;
@@ -881,9 +889,23 @@ ScaledRun run_scaled(const ScaledProblem &p, Zor_ObjFun fun) {
     o.step_max = 1e5 * p.scale;
     g_scaled = &p;
     Zor_Comm comm{};
+    Vec hesd(hesd_start);
+    if (!hesd.empty()) {
+        o.init_state = Zor_Init_F_G_H;
+        o.hesd = hesd.data();
+        comm.flag = 2;
+        fun(p.n, r.x.data(), &r.f, r.g.data(), &comm);
+        comm = Zor_Comm{};
+    }
+    o.print_level = Zor_Soln;
+    o.print_fun = keep_final_report;
+    g_shown = &r;
     Recorder rec;
-    e04kbc(p.n, fun, Zor_BoundsGiven, r.bl.data(), r.bu.data(), r.x.data(), &r.f, g.data(), &o, &comm, rec.fail());
+    e04kbc(p.n, fun, Zor_BoundsGiven, r.bl.data(), r.bu.data(), r.x.data(), &r.f, r.g.data(), &o, &comm,
+           rec.fail());
+    g_shown = nullptr;
     r.iter = o.iter;
+    r.hesd.assign(o.hesd, o.hesd + un);
     e04xzc(&o, "all", nullptr);
     r.code = rec.record().code;
     return r;
@@ -1059,6 +1081,69 @@ TEST(GradientBoundMinimiser, PlateauOfAFitIsLeftForItsMinimum) {
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(r.x[i] / p.scale, xstar[i], 1e-4) << "x" << i;
     }
     g_scaled = nullptr;
+}
+
+// Two scalings a power of two apart beyond the same limit make one run in
+// the caller's units: the diagonal factor left on exit is that of x
+// (2^(2(b - a)) apart), a diagonal supplied for the start in x is read as
+// one (the runs from the exact Hessian diagonal agree bit for bit), and the
+// final report shows the x and g the caller gets.
+TEST(GradientBoundMinimiser, RunsInOtherUnitsKeepTheCallersUnits) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const ScaledProblem narrow{"quadratic in a narrow box", 3, quadratic3,
+                               {-0.0030386558626131262, -0.01936954532796135, -1.0016258830329754},
+                               {0.018217576027290856, 74.79282986793157, 0.006155569065137048},
+                               {-inf, -0.0, -1.0030777845325685}, {0.0, -0.0, -0.9969222154674314},
+                               {-0.018217576027290856, -0.0, -1.0}, 1.0, {}};
+    const ScaledProblem offset{"quadratic of five variables", 5, quadratic5,
+                               {-1000.7352244372349, -9.156593461215852, -0.006825797045701179,
+                                999.9022682506279, 999.9964442440837},
+                               {8.88537309021409, 14.293285718815326, 0.010709391000377997, 0.13477092164218968,
+                                0.004445350968516439},
+                               {-inf, -7.146642859407663, -0.005354695500188998, -inf, 999.9977773245157},
+                               {inf, 7.146642859407663, 0.005354695500188998, inf, 1000.0022226754843},
+                               {-1000.7352244372349, 0.0, 0.0, 999.9022682506279, 1000.0}, 1.0, {}};
+    // The Hessian diagonals in y: fs H_ii.
+    const Vec narrow_h{15.230227405752714 * 1.9871806554885516, 15.230227405752714 * 3.811415553641715,
+                       15.230227405752714 * 2.023061538506784};
+    const Vec offset_h{3.1363554649931427 * 7.7261577544567706, 3.1363554649931427 * 4.642780484240259,
+                       3.1363554649931427 * 11.662171354964764, 3.1363554649931427 * 2.4649482899178943,
+                       3.1363554649931427 * 5.8281044007901714};
+    struct Case {
+        const ScaledProblem *p;
+        const Vec *hy;
+        int a, b;
+    };
+    for (const Case &c : {Case{&narrow, &narrow_h, -24, -20}, Case{&offset, &offset_h, 20, 22}}) {
+        SCOPED_TRACE(c.p->what);
+        const auto un = static_cast<std::size_t>(c.p->n);
+        const auto at = [&](int k, bool supplied) {
+            ScaledProblem p = *c.p;
+            p.scale = std::ldexp(1.0, k);
+            Vec hesd;
+            if (supplied)
+                for (std::size_t i = 0; i < un; ++i) hesd.push_back((*c.hy)[i] / (p.s[i] * p.s[i]) / (p.scale * p.scale));
+            ScaledRun r = run_scaled(p, scaled_objective, hesd);
+            g_scaled = nullptr;
+            EXPECT_TRUE(r.code == ZE_NOERROR || r.code == ZW_COND_MIN || r.code == ZW_LOCAL_SEARCH) << r.code;
+            EXPECT_EQ(r.shown_x, r.x) << "the final report's x";
+            EXPECT_EQ(r.shown_g, r.g) << "the final report's g";
+            return r;
+        };
+        for (const bool supplied : {false, true}) {
+            SCOPED_TRACE(supplied ? "from the Hessian diagonal" : "cold");
+            const ScaledRun ra = at(c.a, supplied), rb = at(c.b, supplied);
+            EXPECT_EQ(ra.code, rb.code);
+            EXPECT_EQ(ra.iter, rb.iter);
+            EXPECT_EQ(ra.f, rb.f);
+            const double sx = std::ldexp(1.0, c.b - c.a), sh = std::ldexp(1.0, 2 * (c.b - c.a));
+            for (std::size_t i = 0; i < un; ++i) {
+                EXPECT_EQ(ra.x[i] * sx, rb.x[i]) << "x" << i;
+                EXPECT_EQ(ra.g[i], rb.g[i] * sx) << "g" << i;
+                EXPECT_EQ(ra.hesd[i], rb.hesd[i] * sh) << "hesd" << i;
+            }
+        }
+    }
 }
 
 }  // namespace
