@@ -4380,23 +4380,27 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * quasi-Newton matrix starts as the identity and is updated only while the
  * norm of the gradient is at least 10 optim_tol. Let m be the largest of
  * |x_i| at the start (after the move onto the bounds) and the sizes of the
- * bounds that are there. Where m lies in [2^-60, 2^-6) or in [2^26, inf),
- * the iteration works in z = x / u, u the power of two (at most 2^100) that
- * brings m into [1/2, 1) or [2^19, 2^20): the problem is the same (a power
- * of two scales exactly, and every evaluation is at x = u z), and only
- * those absolute tests move with the units. So a problem whose variables
- * are those of another times 2^k, bounds, start and step_max alike, takes
- * the other's run where both lie beyond one limit, bit for bit in its own
- * units, and one of the same problem in units nearer 1 elsewhere: a convex
- * quadratic of 5 variables near 1000 scaled by 2^20 ended with code 0 at
- * f = -12.447 above its minimum -13.770 before, and one of 3 variables in
- * a box 0.0062 wide scaled by 2^-20 with ZW_COND_MIN at 10.06 above -35.90
- * (the box, narrower than sqrt(eps), held the variable as a constant);
- * both now end at the minimum. A step_max of the caller's is a length in
- * x; the default 1e5 is one in z. Elsewhere u is 1 and the run is as
- * described above. The reports, the arrays on exit (hesd holds the factor
- * in x: u^-2 times that in z) and a diagonal supplied for a warm start are
- * in x.
+ * bounds that are there. Where m lies in [2^-60, 2^-9) and a bound of
+ * nonzero size is there, or m >= 2^26 and the norm of the gradient at the
+ * start is below 1e5 optim_tol (0.0149 by default), the iteration works in
+ * z = x / u, u the power of two (at most 2^100) that brings m into [1/2, 1)
+ * or [2^25, 2^26): the problem is the same (a power of two scales exactly,
+ * and every evaluation is at x = u z), and only those absolute tests move
+ * with the units. So a problem whose variables are those of another times
+ * 2^k, bounds, start and step_max alike, takes the other's run where both
+ * lie beyond one limit, bit for bit in its own units, and one of the same
+ * problem in units nearer 1 otherwise: a convex quadratic of 5 variables
+ * near 1000 scaled by 2^20 ended with code 0 at f = -12.447 above its
+ * minimum -13.770 before, and one of 3 variables in a box 0.0062 wide
+ * scaled by 2^-20 with ZW_COND_MIN at 10.06 above -35.90 (the box, narrower
+ * than sqrt(eps), held the variable as a constant); both now end at the
+ * minimum. Where the start gradient is needed and the start does not supply
+ * it (Zor_Init_None without the check, Zor_Init_H_S), f and g are formed at
+ * x first (one call, counted in nf) and the run starts from them. A
+ * step_max of the caller's is a length in x; the default 1e5 is one in z.
+ * Elsewhere u is 1 and the run is as described above. The reports, the
+ * arrays on exit (hesd holds the factor in x: u^-2 times that in z) and a
+ * diagonal supplied for a warm start are in x.
  *
  * Reading the outcome. Success, ZW_COND_MIN and ZW_LOCAL_SEARCH all leave a
  * point to judge by the gradient g on exit: a minimum has its free elements

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 #include "frame/alloc.h"
 #include "optim/bounds/bound_kernels.h"
 #include "optim/options/minimiser_scheme.h"
 #include "zorvane/e04.h"
+#include "zorvane/f06.h"
 #include "zorvane/x02.h"
 
 namespace {
@@ -85,32 +87,42 @@ void e04kbc_init_options(Integer n, optim::Run &run) {
 // the quasi-Newton matrix starts as the identity and is updated only while
 // the gradient exceeds 10 optim_tol. Where every bound and start value is far
 // below 1 those absolute terms swamp the variables (a box narrower than
-// sqrt(eps) was held as a constant), and where they are all far above 1 the
-// gradient is small in absolute terms long before a minimum; a problem
-// whose variables are those of another multiplied by 2^k then ends
-// elsewhere. There the iteration works in x / unit, unit a power of two that
-// brings the largest of them, m, to [1/2, 1) when m < 2^-6 and to
-// [2^19, 2^20) when m >= 2^26: scaling by a power of two is exact, so the
-// problem is the same and only the absolute terms change. Between the two
-// limits the unit is 1 and nothing changes.
-double working_unit(Integer n, const double x[], const double bl[], const double bu[]) {
-    double m = 0.0;
+// sqrt(eps) was held as a constant); where they are all far above 1 and the
+// gradient is small in absolute terms, it falls below the level where the
+// updates stop long before a minimum. A problem whose variables are those
+// of another multiplied by 2^k then ends elsewhere. There the iteration
+// works in x / unit, unit a power of two: scaling by one is exact, so the
+// problem is the same and only the absolute terms change.
+//
+// m is the largest of |x_i| and of the sizes of the bounds that are there.
+// Where m < 2^-9 and a bound of nonzero size is there, the unit brings m to
+// [1/2, 1); where m >= 2^26 and the gradient at x is below 1e5 optim_tol
+// (four orders of magnitude above the level where the updates stop), it
+// brings m to [2^25, 2^26). Data below 2^-60 (a start at 0 beside a
+// subnormal bound, say) tell no scale: the unit stays 1. It stays within
+// 2^100 of 1, so that the diagonal of the matrix, which scales with unit^2,
+// stays finite and normal. Elsewhere it is 1 and nothing changes; where it
+// depends on the gradient, gradient() forms it (or returns what the run has)
+// and returns its norm, or NaN when the caller asked to stop.
+template <typename Gradient>
+double working_unit(Integer n, const double x[], const double bl[], const double bu[], double optim_tol,
+                    Gradient gradient) {
+    double m = 0.0, mb = 0.0;
     for (Integer i = 0; i < n; ++i) {
         m = std::fmax(m, std::fabs(x[i]));
-        if (!optim::lower_absent(bl[i], bu[i])) m = std::fmax(m, std::fabs(bl[i]));
-        if (!optim::upper_absent(bl[i], bu[i])) m = std::fmax(m, std::fabs(bu[i]));
+        if (!optim::lower_absent(bl[i], bu[i])) mb = std::fmax(mb, std::fabs(bl[i]));
+        if (!optim::upper_absent(bl[i], bu[i])) mb = std::fmax(mb, std::fabs(bu[i]));
     }
+    m = std::fmax(m, mb);
     if (!(m > 0.0) || !std::isfinite(m)) return 1.0;
     int e = 0;
     std::frexp(m, &e);
-    // Data below 2^-60 (a start at 0 beside a subnormal bound, say) tell no
-    // scale of the variables: the unit stays 1. The unit stays within 2^100
-    // of 1, so that the diagonal of the matrix, which scales with unit^2,
-    // stays finite and normal.
-    int shift = 0;
-    if (e <= -6 && e > -60) shift = e;
-    else if (e > 26) shift = e - 20 < 100 ? e - 20 : 100;
-    return std::ldexp(1.0, shift);
+    if (e <= -9 && e > -60 && mb > 0.0) return std::ldexp(1.0, e);
+    if (e > 26) {
+        const double gnorm = gradient();
+        if (gnorm < 1e5 * optim_tol) return std::ldexp(1.0, e - 26 < 100 ? e - 26 : 100);
+    }
+    return 1.0;
 }
 
 // The caller's objective seen through z = x / unit, for the run on this
@@ -218,15 +230,39 @@ extern "C" ZOR_API void e04kbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound
         }
     }
     if (run_core) {
+        Integer status = 0;
+        // One call made here for the unit, counted with the run's.
+        Integer calls_here = 0;
+        const auto gradient = [&]() -> double {
+            if (start != Zor_Init_F_G_H && start != Zor_Init_All) {
+                // The gradient at x, which this start does not supply: the
+                // run then starts from it as from a supplied one (the
+                // identity on a cold start, the caller's arrays otherwise).
+                c.flag = 2;
+                ++c.nf;
+                objfun(n, x, objf, g, &c);
+                c.first = FALSE;
+                ++calls_here;
+                if (c.flag < 0) return std::numeric_limits<double>::quiet_NaN();
+                if (start == Zor_Init_H_S) {
+                    start = Zor_Init_All;
+                } else {
+                    start = Zor_Init_F_G_H;
+                    for (Integer i = 0; i < n; ++i) in.hesd[i] = 1.0;
+                }
+            }
+            return f06ejc(n, g, 1);
+        };
+        const double unit = working_unit(n, x, bl, bu, in.optim_tol, gradient);
         if (start == Zor_Init_F_G_H) {
             const std::size_t lhl = optim::packed_length(n);
             for (std::size_t i = 0; i < lhl; ++i) in.hesl[i] = 0.0;
         }
-        Integer status = 0;
-        const double unit = working_unit(n, x, bl, bu);
         const std::size_t un = static_cast<std::size_t>(n);
         zor::Buffer<double> scaled(unit != 1.0 ? 4 * un : 0);
-        if (!scaled.ok()) {
+        if (c.flag < 0) {
+            status = ZE_USER_STOP;
+        } else if (!scaled.ok()) {
             status = ZE_ALLOC_FAIL;
         } else if (unit == 1.0) {
             e04kbg(n, objfun, in.print_level, in.local_search, start, linesearch, in.max_iter, in.linesearch_tol,
@@ -264,6 +300,7 @@ extern "C" ZOR_API void e04kbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound
                 in.hesd[i] /= unit2;
             }
         }
+        in.nf += calls_here;
         if (status == ZE_HESD) {
             zor::report(fail, kName, ZE_HESD);
         } else if (!run.report_user_stop(fail)) {
