@@ -1150,4 +1150,93 @@ TEST(GradientBoundMinimiser, RunsInOtherUnitsKeepTheCallersUnits) {
     }
 }
 
+// Far above 1 the unit depends on the gradient at the start. Without the
+// check and on a warm start from the arrays alone none is supplied: it is
+// formed first, counted in nf with every other call, and the run goes on
+// from it to the minimum; a stop requested there ends the run at once.
+int g_calls_made = 0, g_stop_at_call = 0;
+void counted_scaled_objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm) {
+    ++g_calls_made;
+    scaled_objective(n, x, objf, g, comm);
+    if (g_calls_made == g_stop_at_call) comm->flag = -3;
+}
+
+TEST(GradientBoundMinimiser, GradientForTheUnitIsFormedWhereNotSupplied) {
+    const double inf = std::numeric_limits<double>::infinity();
+    ScaledProblem p{"quadratic of five variables", 5, quadratic5,
+                    {-1000.7352244372349, -9.156593461215852, -0.006825797045701179, 999.9022682506279,
+                     999.9964442440837},
+                    {8.88537309021409, 14.293285718815326, 0.010709391000377997, 0.13477092164218968,
+                     0.004445350968516439},
+                    {-inf, -7.146642859407663, -0.005354695500188998, -inf, 999.9977773245157},
+                    {inf, 7.146642859407663, 0.005354695500188998, inf, 1000.0022226754843},
+                    {-1000.7352244372349, 0.0, 0.0, 999.9022682506279, 1000.0}, std::ldexp(1.0, 20), {}};
+    const double fstar = -13.769779784087904;
+    const std::size_t un = 5;
+    Vec bl(un), bu(un), x0(un);
+    for (std::size_t i = 0; i < un; ++i) {
+        bl[i] = p.bl[i] * p.scale;
+        bu[i] = p.bu[i] * p.scale;
+        x0[i] = p.x0[i] * p.scale;
+    }
+    g_scaled = &p;
+    const auto run = [&](Vec &x, Zor_E04_Options &o, Integer &code) {
+        Vec g(un), l(bl), u(bu);
+        double f = 0.0;
+        o.print_level = Zor_NoPrint;
+        o.list = FALSE;
+        o.deriv_check = FALSE;
+        o.step_max = 1e5 * p.scale;
+        g_calls_made = 0;
+        Zor_Comm comm{};
+        Recorder rec;
+        e04kbc(5, counted_scaled_objective, Zor_BoundsGiven, l.data(), u.data(), x.data(), &f, g.data(), &o, &comm,
+               rec.fail());
+        code = rec.record().code;
+        EXPECT_EQ(o.nf, g_calls_made) << "every call counted";
+        EXPECT_EQ(comm.nf, g_calls_made);
+        return f;
+    };
+    {
+        SCOPED_TRACE("cold start without the check");
+        Zor_E04_Options o;
+        e04xxc(&o);
+        Vec x(x0);
+        Integer code = -1;
+        EXPECT_NEAR(run(x, o, code), fstar, 1e-6 * std::fabs(fstar));
+        EXPECT_TRUE(code == ZE_NOERROR || code == ZW_COND_MIN || code == ZW_LOCAL_SEARCH) << code;
+        e04xzc(&o, "all", nullptr);
+    }
+    {
+        SCOPED_TRACE("warm start from the arrays of a stopped run");
+        Zor_E04_Options o;
+        e04xxc(&o);
+        o.max_iter = 3;
+        Vec x(x0);
+        Integer code = -1;
+        run(x, o, code);
+        EXPECT_EQ(code, ZW_TOO_MANY_ITER);
+        o.max_iter = -11111;
+        o.init_state = Zor_Init_H_S;
+        EXPECT_NEAR(run(x, o, code), fstar, 1e-6 * std::fabs(fstar));
+        EXPECT_TRUE(code == ZE_NOERROR || code == ZW_COND_MIN || code == ZW_LOCAL_SEARCH) << code;
+        e04xzc(&o, "all", nullptr);
+    }
+    {
+        SCOPED_TRACE("a stop at that first call");
+        Zor_E04_Options o;
+        e04xxc(&o);
+        Vec x(x0);
+        Integer code = -1;
+        g_stop_at_call = 1;
+        run(x, o, code);
+        g_stop_at_call = 0;
+        EXPECT_EQ(code, ZE_USER_STOP);
+        EXPECT_EQ(o.nf, 1);
+        EXPECT_EQ(x, x0);
+        e04xzc(&o, "all", nullptr);
+    }
+    g_scaled = nullptr;
+}
+
 }  // namespace
