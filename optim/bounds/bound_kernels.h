@@ -1,7 +1,8 @@
 // What the units of the bound minimisers share inside the library and do not
 // export: the first trial step of a line search, its step tolerances, the
 // limit on the condition of the diagonal factor, the drivers' bound checks
-// and their option listing.
+// and their option listing, and the iteration with first derivatives in
+// units other than those of x.
 #pragma once
 
 #include <cmath>
