@@ -4228,7 +4228,13 @@ ZOR_API void e04lbs(Integer n, Zor_ObjFun objfun, double tolrel, double tolabs, 
  * *f, gradient g): a probe along a pattern of unit steps of all free
  * variables (from the step h0), a line search along a second pattern
  * orthogonal to it, and one along the line back through x (from x when the
- * first ended higher). A point lower than *f moves x there (f, g, gf,
+ * first ended higher). Entered with *status ZW_COND_MIN (the iteration could
+ * not certify x) and finding nothing lower there, it searches exactly from
+ * x along the free variable j with the largest |g_j| (|x_j| + 1), downhill,
+ * from a step of |x_j| + 1 and never beyond its bound or step_max: on a
+ * plateau f changes by less than its rounding over the patterns' steps,
+ * which mix every free variable, while it falls a long way along one. A
+ * point lower than *f moves x there (f, g, gf,
  * *gfnorm2 and the factors follow; a variable reaching a bound is fixed)
  * and, unless it already meets the convergence test (tau2 the square of
  * the iteration's tolerance) or *gfnorm2 < gmin, *status := 0 and *done =
@@ -4337,7 +4343,17 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * curvature) a small gradient alone is not taken for a minimum (a plateau,
  * where f hardly changes over a wide range of a variable, has one too), and
  * the run ends with ZW_COND_MIN unless the local search finds a lower point
- * (it runs there whatever local_search says). Nor does a success come where
+ * (it runs there whatever local_search says; after ZW_COND_MIN it also
+ * searches along the free variable whose gradient predicts the largest
+ * change over its size, |g_j| (|x_j| + 1): y = A exp(-k t) + C fitted to 12
+ * values with x >= 0 from (10, 0.1, 1), whose first step took k from 0.1 to
+ * 20.7 where exp(-k t) vanishes on the data, ended with ZW_COND_MIN at
+ * f = 11.31 and now ends with code 0 at the minimum 0.0056339). Of 36
+ * starts of that fit (A 1, 10, 100; k 0.01, 0.1, 1, 10; C 0, 1, 10), 22
+ * end at the minimum; 13 end with code 0 at k from 47 to 1391, where the
+ * gradient along k is below 1e-19 and f does not change along k at all,
+ * and one with code 0 at k = 20.7, where the matrix had taken curvature
+ * from the steps before: judge such an ending by the gradient on exit. Nor does a success come where
  * the gradient of a variable held at a bound says that f falls into the box
  * beyond what the release test lets pass (below -sqrt(eps) at a lower
  * bound, above it at an upper one, and beyond the norm of the free gradient
@@ -4361,6 +4377,34 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * iteration. Raise step_max to the distance the minimum may lie from x
  * (several times the size of the variables) where they are large or the
  * start is far; the default suits variables of size up to about 1e4.
+ *
+ * The units of x. Some tests of the iteration are absolute in x: a variable
+ * is on a bound within sqrt(eps)(|b| + 1), the local search and the trial
+ * moves start from steps of sqrt(eps) and (|x_i| + 1) eps^(1/4), the
+ * quasi-Newton matrix starts as the identity and is updated only while the
+ * norm of the gradient is at least 10 optim_tol. Let m be the largest of
+ * |x_i| at the start (after the move onto the bounds) and the sizes of the
+ * bounds that are there. Where m lies in [2^-60, 2^-9) and a bound of
+ * nonzero size is there, or m >= 2^26 and the norm of the gradient at the
+ * start is below 1e5 optim_tol (0.0149 by default), the iteration works in
+ * z = x / u, u the power of two (at most 2^100) that brings m into [1/2, 1)
+ * or [2^25, 2^26): the problem is the same (a power of two scales exactly,
+ * and every evaluation is at x = u z), and only those absolute tests move
+ * with the units. So a problem whose variables are those of another times
+ * 2^k, bounds, start and step_max alike, takes the other's run where both
+ * lie beyond one limit, bit for bit in its own units, and one of the same
+ * problem in units nearer 1 otherwise: a convex quadratic of 5 variables
+ * near 1000 scaled by 2^20 ended with code 0 at f = -12.447 above its
+ * minimum -13.770 before, and one of 3 variables in a box 0.0062 wide
+ * scaled by 2^-20 with ZW_COND_MIN at 10.06 above -35.90 (the box, narrower
+ * than sqrt(eps), held the variable as a constant); both now end at the
+ * minimum. Where the start gradient is needed and the start does not supply
+ * it (Zor_Init_None without the check, Zor_Init_H_S), f and g are formed at
+ * x first (one call, counted in nf) and the run starts from them. A
+ * step_max of the caller's is a length in x; the default 1e5 is one in z.
+ * Elsewhere u is 1 and the run is as described above. The reports, the
+ * arrays on exit (hesd holds the factor in x: u^-2 times that in z) and a
+ * diagonal supplied for a warm start are in x.
  *
  * Reading the outcome. Success, ZW_COND_MIN and ZW_LOCAL_SEARCH all leave a
  * point to judge by the gradient g on exit: a minimum has its free elements
@@ -4396,8 +4440,9 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  *                       bu[i] = 1e10 fixes x[i] there). A missing bound
  *                       acts as no bound on its side.
  * @param[in,out] x  n values: the start; on exit the final point (moved
- *                   onto a bound it lay within sqrt(eps)(|b| + 1) of or
- *                   beyond).
+ *                   onto a bound it lay beyond, or within u sqrt(eps)
+ *                   (|b| / u + 1) of, u the unit of "The units of x",
+ *                   1 for most problems).
  * @param[in,out] objf  on exit f at the final x; on entry f at x for
  *                      Zor_Init_F_G_H and Zor_Init_All.
  * @param[in,out] g  n values: on exit the gradient at x; on entry that
@@ -4406,7 +4451,8 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  *                         optim_tol (10 sqrt(eps), eps <= v < 1),
  *                         linesearch_tol (0.9, 0 for n = 1, 0.5 for n > 1
  *                         with Zor_Lin_NoDeriv; 0 <= v < 1), f_est (not
- *                         set), step_max (1e5; at least the optim_tol in
+ *                         set), step_max (1e5, in the units of the
+ *                         iteration; at least the optim_tol in
  *                         force), max_iter (max(50, 50 n); >= 0),
  *                         init_state (Zor_Init_None; Zor_Init_F_G_H with
  *                         objf, g and hesd at x, Zor_Init_All with objf, g

@@ -1,7 +1,8 @@
 // What the units of the bound minimisers share inside the library and do not
 // export: the first trial step of a line search, its step tolerances, the
 // limit on the condition of the diagonal factor, the drivers' bound checks
-// and their option listing.
+// and their option listing, and the iteration with first derivatives in
+// units other than those of x.
 #pragma once
 
 #include <cmath>
@@ -223,6 +224,16 @@ inline bool identity_factors(Integer k, const double hesd[], const double hesl[]
         if (hesl[i] != 0.0) return false;
     return true;
 }
+
+// The iteration of e04kbg on a problem whose variables are x = unit z: x,
+// bl, bu, g, hesd and step_max in units of z, objfun the caller's function
+// seen through z (it forms x = unit z and returns unit times the gradient).
+// The reports show x and g in the caller's units. e04kbg is this with unit 1.
+void gradient_iteration(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zor_Boolean local_search,
+                        Zor_InitState start, Zor_BoundLineSearch linesearch, Integer max_iter, double linesearch_tol,
+                        double optim_tol, double step_max, double f_est, Integer bound, double bl[], double bu[],
+                        double x[], double hesl[], double hesd[], Integer state[], double *objf, double g[],
+                        Zor_E04_Options *options, Zor_PrintFile *pf, Zor_Comm *comm, Integer *status, double unit);
 
 // The trial moves of e04kbw, each no farther than the other bound of its
 // variable (bl, bu null: none), so that every point lies within the bounds.

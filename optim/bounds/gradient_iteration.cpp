@@ -70,17 +70,20 @@ enum class Step { Pass, Convergence, Release, TrialMoves, LocalSearch, End };
 
 }  // namespace
 
-extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level,
-                               Zor_Boolean local_search, Zor_InitState start, Zor_BoundLineSearch linesearch,
-                               Integer max_iter, double linesearch_tol, double optim_tol, double step_max,
-                               double f_est, Integer bound, double bl[], double bu[], double x[], double hesl[],
-                               double hesd[], Integer state[], double *objf, double g[], Zor_E04_Options *options,
-                               Zor_PrintFile *pf, Zor_Comm *comm, Integer *status) {
+void zor::optim::gradient_iteration(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level,
+                                    Zor_Boolean local_search, Zor_InitState start, Zor_BoundLineSearch linesearch,
+                                    Integer max_iter, double linesearch_tol, double optim_tol, double step_max,
+                                    double f_est, Integer bound, double bl[], double bu[], double x[], double hesl[],
+                                    double hesd[], Integer state[], double *objf, double g[],
+                                    Zor_E04_Options *options, Zor_PrintFile *pf, Zor_Comm *comm, Integer *status,
+                                    double unit) {
     *status = 0;
     const std::size_t un = static_cast<std::size_t>(n);
     zor::Buffer<double> work(9 * un);
     zor::Buffer<Integer> seen(un);
-    if (!work.ok() || !seen.ok()) {
+    // The reports show x and g in the caller's units: x unit, g / unit.
+    zor::Buffer<double> shown(unit != 1.0 ? 2 * un : 0);
+    if (!work.ok() || !seen.ok() || !shown.ok()) {
         *status = ZE_ALLOC_FAIL;
         return;
     }
@@ -140,7 +143,16 @@ extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
         options->nf = nfev;
         comm->it_prt = TRUE;
         comm->sol_prt = final_entry ? TRUE : FALSE;
-        e04jbh(n, x, f, g, std::sqrt(gfnorm2), cond, alpha, xdiff, *options, pf, comm);
+        if (unit == 1.0) {
+            e04jbh(n, x, f, g, std::sqrt(gfnorm2), cond, alpha, xdiff, *options, pf, comm);
+            return;
+        }
+        double *const xs = shown.data(), *const gs = shown.data() + un;
+        for (Integer i = 0; i < n; ++i) {
+            xs[i] = x[i] * unit;
+            gs[i] = g[i] / unit;
+        }
+        e04jbh(n, xs, f, gs, std::sqrt(gfnorm2) / unit, cond, alpha, xdiff * unit, *options, pf, comm);
     };
     auto user_stop = [&] {
         *status = ZE_USER_STOP;
@@ -407,4 +419,15 @@ extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
     *objf = f;
     if (print_level != Zor_NoPrint) report(alpha * pnorm, true);
     finish();
+}
+
+extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level,
+                               Zor_Boolean local_search, Zor_InitState start, Zor_BoundLineSearch linesearch,
+                               Integer max_iter, double linesearch_tol, double optim_tol, double step_max,
+                               double f_est, Integer bound, double bl[], double bu[], double x[], double hesl[],
+                               double hesd[], Integer state[], double *objf, double g[], Zor_E04_Options *options,
+                               Zor_PrintFile *pf, Zor_Comm *comm, Integer *status) {
+    optim::gradient_iteration(n, objfun, print_level, local_search, start, linesearch, max_iter, linesearch_tol,
+                              optim_tol, step_max, f_est, bound, bl, bu, x, hesl, hesd, state, objf, g, options, pf,
+                              comm, status, 1.0);
 }

@@ -38,6 +38,59 @@ extern "C" ZOR_API void e04kbp(Integer n, Integer *nfree, double f_est, double t
         return !stopped();
     };
 
+    // A point where the gradient is small and the matrix holds no
+    // curvature can lie on a plateau: f changes by less than its rounding
+    // over the probes and the patterns' steps, which mix every free
+    // variable, while it falls a long way along one of them (the rate of a
+    // fitted exponential that has vanished on the data). An exact search
+    // from x along the free variable j with the largest |g_j| (|x_j| + 1),
+    // downhill, from a step of (|x_j| + 1), looks for that fall; true where
+    // it found a lower point (xt, fbest and gt then hold it).
+    const auto coordinate_search = [&]() -> bool {
+        Integer j = -1;
+        double best = 0.0;
+        for (Integer i = 0; i < n; ++i) {
+            if (state[i] <= 0) continue;
+            const double v = std::fabs(g[i]) * (std::fabs(x[i]) + 1.0);
+            if (v > best) {
+                best = v;
+                j = i;
+            }
+        }
+        if (j < 0) return false;
+        const double size = std::fabs(x[j]) + 1.0, sign = g[j] > 0.0 ? -1.0 : 1.0;
+        for (Integer i = 0; i < n; ++i) {
+            d[i] = 0.0;
+            xt[i] = x[i];
+            gt[i] = g[i];
+        }
+        d[j] = sign * size;
+        double alpha_max = step_max / size;
+        if (!zor::optim::absent_ahead(sign, bl[j], bu[j])) {
+            const double room = (sign > 0.0 ? bu[j] - x[j] : x[j] - bl[j]) / size;
+            if (room < alpha_max) alpha_max = room;
+        }
+        alpha_max = zor::optim::fitted_step(n, x, d, bl, bu, alpha_max);
+        if (!(alpha_max > eps)) return false;
+        const double gp = g[j] * d[j];
+        double alpha = alpha_max < 1.0 ? alpha_max : 1.0;
+        const zor::optim::SearchTolerances tol =
+            zor::optim::search_tolerances(f0, gp, 0.0, size, f06ejc(n, x, 1), 0.0);
+        double fc = f0;
+        Integer nls = 0, result = 0;
+        phase[0] = -5;
+        linesearch(n, objfun, tol.rel, tol.abs, 0.0, 0.0, alpha_max, d, gp, xt, &fc, &alpha, gt, &nls, &result,
+                   comm);
+        *nf += nls;
+        if (stopped() || (result != 0 && result != 2) || !(fc < f0)) return false;
+        if (result == 2) {
+            double ignored = fc;
+            if (!evaluate(xt, &ignored, gt, -5)) return false;
+        }
+        fbest = fc;
+        return true;
+    };
+
     phase[0] = -5;
     comm->flag = 2;
     Integer last = 0, fail = 0;
@@ -105,7 +158,10 @@ extern "C" ZOR_API void e04kbp(Integer n, Integer *nfree, double f_est, double t
             if (!evaluate(xt, &ignored, gt, -5)) return;
         }
     }
-    if (f0 <= fbest) return;
+    // Where the iteration could not certify its point, a search along the
+    // free variable whose gradient predicts the largest change over its own
+    // size: see coordinate_search.
+    if (f0 <= fbest && !(*status == ZW_COND_MIN && coordinate_search())) return;
 
     // A lower point: the iteration goes on from it.
     for (Integer i = 0; i < n; ++i) x[i] = xt[i];

@@ -815,21 +815,27 @@ void rosenbrock3(const ScaledProblem &, const double *y, double *f, double *gy) 
     for (int i = 0; i < 3; ++i) gy[i] *= fs;
 }
 
+// fs (0.5 y'Hy + c'y) and its gradient in y.
+template <int N>
+void box_quadratic(const double (&h)[N][N], const double (&c)[N], double fs, const double *y, double *f,
+                   double *gy) {
+    double sum = 0.0;
+    for (int i = 0; i < N; ++i) {
+        double hy = 0.0;
+        for (int j = 0; j < N; ++j) hy += h[i][j] * y[j];
+        sum += y[i] * (0.5 * hy + c[i]);
+        gy[i] = fs * (hy + c[i]);
+    }
+    *f = fs * sum;
+}
+
 // 15.23 (0.5 y'Hy + c'y), H positive definite.
 void quadratic3(const ScaledProblem &, const double *y, double *f, double *gy) {
     static const double h[3][3] = {{1.9871806554885516, -0.5224132554674992, -0.23031631693422974},
                                    {-0.5224132554674992, 3.811415553641715, -1.4456635592596454},
                                    {-0.23031631693422974, -1.4456635592596454, 2.023061538506784}};
     static const double c[3] = {-1.5677813608770266, 1.8040921735068904, -3.5136715822751263};
-    const double fs = 15.230227405752714;
-    double sum = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        double hy = 0.0;
-        for (int j = 0; j < 3; ++j) hy += h[i][j] * y[j];
-        sum += y[i] * (0.5 * hy + c[i]);
-        gy[i] = fs * (hy + c[i]);
-    }
-    *f = fs * sum;
+    box_quadratic(h, c, 15.230227405752714, y, f, gy);
 }
 
 // y = A exp(-k t) + C against twelve values: the sum of squared residuals.
@@ -846,6 +852,63 @@ void exponential_fit(const ScaledProblem &, const double *y, double *f, double *
         gy[2] += 2 * r;
     }
     *f = sum;
+}
+
+// A run of e04kbc on p in its units (bounds, start and step limit 1e5
+// multiplied by p.scale) with the objective fun: the code, the iterations,
+// f, x, g, bl, bu and the diagonal factor as the run left them, and x and g
+// of the final report to a print function. With a diagonal hesd_start (in
+// the units of p) the run starts from it, f and g at the start supplied.
+struct ScaledRun {
+    Integer code = -1, iter = 0;
+    double f = 0.0;
+    Vec x, g, bl, bu, hesd, shown_x, shown_g;
+};
+ScaledRun *g_shown = nullptr;
+void keep_final_report(const Zor_MonitorState *st, Zor_Comm *comm) {
+    if (comm->sol_prt == FALSE || g_shown == nullptr) return;
+    g_shown->shown_x.assign(st->x, st->x + st->n);
+    g_shown->shown_g.assign(st->g, st->g + st->n);
+}
+ScaledRun run_scaled(const ScaledProblem &p, Zor_ObjFun fun, const Vec &hesd_start = {}) {
+    const auto un = static_cast<std::size_t>(p.n);
+    ScaledRun r;
+    r.x.resize(un);
+    r.g.resize(un);
+    r.bl.resize(un);
+    r.bu.resize(un);
+    for (std::size_t i = 0; i < un; ++i) {
+        r.bl[i] = p.bl[i] * p.scale;
+        r.bu[i] = p.bu[i] * p.scale;
+        r.x[i] = p.x0[i] * p.scale;
+    }
+    Zor_E04_Options o;
+    e04xxc(&o);
+    o.print_level = Zor_NoPrint;
+    o.list = FALSE;
+    o.step_max = 1e5 * p.scale;
+    g_scaled = &p;
+    Zor_Comm comm{};
+    Vec hesd(hesd_start);
+    if (!hesd.empty()) {
+        o.init_state = Zor_Init_F_G_H;
+        o.hesd = hesd.data();
+        comm.flag = 2;
+        fun(p.n, r.x.data(), &r.f, r.g.data(), &comm);
+        comm = Zor_Comm{};
+    }
+    o.print_level = Zor_Soln;
+    o.print_fun = keep_final_report;
+    g_shown = &r;
+    Recorder rec;
+    e04kbc(p.n, fun, Zor_BoundsGiven, r.bl.data(), r.bu.data(), r.x.data(), &r.f, r.g.data(), &o, &comm,
+           rec.fail());
+    g_shown = nullptr;
+    r.iter = o.iter;
+    r.hesd.assign(o.hesd, o.hesd + un);
+    e04xzc(&o, "all", nullptr);
+    r.code = rec.record().code;
+    return r;
 }
 
 TEST(GradientBoundMinimiser, SuccessOnlyWhereTheGradientCertifiesAMinimum) {
@@ -869,25 +932,9 @@ TEST(GradientBoundMinimiser, SuccessOnlyWhereTheGradientCertifiesAMinimum) {
             p.scale = std::ldexp(1.0, k);
             SCOPED_TRACE(std::string(p.what) + " scaled by 2^" + std::to_string(k));
             const auto un = static_cast<std::size_t>(p.n);
-            Vec bl(un), bu(un), x(un), g(un);
-            for (std::size_t i = 0; i < un; ++i) {
-                bl[i] = p.bl[i] * p.scale;
-                bu[i] = p.bu[i] * p.scale;
-                x[i] = p.x0[i] * p.scale;
-            }
-            Zor_E04_Options o;
-            e04xxc(&o);
-            o.print_level = Zor_NoPrint;
-            o.list = FALSE;
-            o.step_max = 1e5 * p.scale;
-            g_scaled = &p;
-            Zor_Comm comm{};
-            Recorder rec;
-            double f = 0.0;
-            e04kbc(p.n, scaled_objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, &comm,
-                   rec.fail());
-            e04xzc(&o, "all", nullptr);
-            const Integer code = rec.record().code;
+            const ScaledRun r = run_scaled(p, scaled_objective);
+            const Vec &x = r.x, &bl = r.bl, &bu = r.bu;
+            const Integer code = r.code;
             if (code != ZE_NOERROR) {
                 EXPECT_TRUE(code == ZW_COND_MIN || code == ZW_LOCAL_SEARCH || code == ZW_TOO_MANY_ITER) << code;
                 continue;
@@ -912,6 +959,282 @@ TEST(GradientBoundMinimiser, SuccessOnlyWhereTheGradientCertifiesAMinimum) {
                 EXPECT_LE(fy, fl * (1 + 1e-6)) << "a success above a known lower point";
             }
         }
+    }
+    g_scaled = nullptr;
+}
+
+// 3.136 (0.5 y'Hy + c'y), H positive definite: two free variables offset by
+// 1000 and three in boxes, one of them 0.0044 wide about 1000.
+void quadratic5(const ScaledProblem &, const double *y, double *f, double *gy) {
+    static const double h[5][5] = {
+        {7.7261577544567706, -3.0042966634460213, -5.226787937531291, -0.11896881522091893, 3.196794484845363},
+        {-3.0042966634460213, 4.642780484240259, 2.875067724880288, -1.4788870898004716, -0.9712133467139581},
+        {-5.226787937531291, 2.875067724880288, 11.662171354964764, 0.11481445576530866, 0.9129677948838424},
+        {-0.11896881522091893, -1.4788870898004716, 0.11481445576530866, 2.4649482899178943, 0.6396777215925689},
+        {3.196794484845363, -0.9712133467139581, 0.9129677948838424, 0.6396777215925689, 5.8281044007901714}};
+    static const double c[5] = {-0.7642356736459407, -0.8967738387790825, -2.085758221115727, -3.7191573098622204,
+                                -0.014947533548928065};
+    box_quadratic(h, c, 3.1363554649931427, y, f, gy);
+}
+
+// Evaluations outside the box of the current scaled problem.
+int g_outside_box = 0;
+const double *g_box_lower = nullptr, *g_box_upper = nullptr;
+
+void boxed_scaled_objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm) {
+    for (Integer i = 0; i < n; ++i)
+        if (x[i] < g_box_lower[i] || x[i] > g_box_upper[i]) ++g_outside_box;
+    scaled_objective(n, x, objf, g, comm);
+}
+
+// The same problems with their variables in units 2^k apart, bounds, start
+// and step limit alike: each run ends at the problem's minimum (a local one
+// for the Rosenbrock function, the one the unscaled run reaches), with code
+// 0 or with a warning there, and evaluates only inside the box. The minima
+// come from tests/data/bound_units/minima.py (mpmath, the optimality
+// conditions solved exactly). Where the variables are far from 1 the run
+// is that of the same problem in units nearer 1, so two such scalings a
+// power of two apart give the same run, bit for bit, in their own units
+// (above 1 only where the gradient is small too: not so for the Rosenbrock
+// function, whose bound 1000 2^24 would also read as missing).
+TEST(GradientBoundMinimiser, ScaledVariablesEndAtTheUnscaledMinimum) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        ScaledProblem p;
+        double fstar;
+        int large;  // a scaling beyond the upper limit with one 2^2 above it (0: none)
+    };
+    const Case cases[] = {
+        {{"quadratic of five variables", 5, quadratic5,
+          {-1000.7352244372349, -9.156593461215852, -0.006825797045701179, 999.9022682506279, 999.9964442440837},
+          {8.88537309021409, 14.293285718815326, 0.010709391000377997, 0.13477092164218968, 0.004445350968516439},
+          {-inf, -7.146642859407663, -0.005354695500188998, -inf, 999.9977773245157},
+          {inf, 7.146642859407663, 0.005354695500188998, inf, 1000.0022226754843},
+          {-1000.7352244372349, 0.0, 0.0, 999.9022682506279, 1000.0}, 1.0, {}},
+         -13.769779784087904, 20},
+        {{"quadratic in a narrow box", 3, quadratic3,
+          {-0.0030386558626131262, -0.01936954532796135, -1.0016258830329754},
+          {0.018217576027290856, 74.79282986793157, 0.006155569065137048},
+          {-inf, -0.0, -1.0030777845325685}, {0.0, -0.0, -0.9969222154674314},
+          {-0.018217576027290856, -0.0, -1.0}, 1.0, {}},
+         -35.902740601836168, 0},
+        {{"Rosenbrock from a vertex", 3, rosenbrock3,
+          {999.8798293209557, 999.9986654102527, -14.422165022509715},
+          {0.4128722020655945, 0.0027239632705169207, 35.44771896296921},
+          {-inf, -inf, 1.0}, {1000.0, 1000.0, inf}, {1000.0, 999.994552073459, 142.79087585187685}, 1.0, {}},
+         229.47133716403491, 0},
+    };
+    for (const Case &c : cases) {
+        const auto un = static_cast<std::size_t>(c.p.n);
+        const auto run = [&](int k) {
+            ScaledProblem p = c.p;
+            p.scale = std::ldexp(1.0, k);
+            // The box as the caller gives it, for the count of evaluations
+            // outside it.
+            Vec bl(un), bu(un);
+            for (std::size_t i = 0; i < un; ++i) {
+                bl[i] = p.bl[i] * p.scale;
+                bu[i] = p.bu[i] * p.scale;
+            }
+            g_box_lower = bl.data();
+            g_box_upper = bu.data();
+            g_outside_box = 0;
+            ScaledRun r = run_scaled(p, boxed_scaled_objective);
+            for (double &xi : r.x) xi /= p.scale;
+            EXPECT_EQ(g_outside_box, 0) << "evaluations outside the box";
+            g_scaled = nullptr;
+            return r;
+        };
+        for (const int k : {-24, -20, -12, -4, 0, 4, 12, 20}) {
+            SCOPED_TRACE(std::string(c.p.what) + " scaled by 2^" + std::to_string(k));
+            const ScaledRun r = run(k);  // x in units of 2^k
+            EXPECT_TRUE(r.code == ZE_NOERROR || r.code == ZW_COND_MIN || r.code == ZW_LOCAL_SEARCH) << r.code;
+            EXPECT_NEAR(r.f, c.fstar, 1e-6 * std::fabs(c.fstar));
+        }
+        for (const auto &[a, b] : {std::pair{-24, -20}, std::pair{c.large, c.large + 2}}) {
+            if (a == 0) continue;
+            SCOPED_TRACE(std::string(c.p.what) + " scaled by 2^" + std::to_string(a) + " and 2^" + std::to_string(b));
+            const ScaledRun ra = run(a), rb = run(b);
+            EXPECT_EQ(ra.code, rb.code);
+            EXPECT_EQ(ra.iter, rb.iter);
+            EXPECT_EQ(ra.f, rb.f);
+            for (std::size_t i = 0; i < un; ++i) EXPECT_EQ(ra.x[i], rb.x[i]) << "x" << i;
+        }
+    }
+}
+
+// The exponential fit from a start whose first step (along the gradient, the
+// matrix still the identity) throws the rate k from 0.1 to 20.7: there
+// exp(-k t) has vanished on the data beyond t = 0, the gradient is 2e-8 and
+// the matrix has no curvature to offer along k, where f is concave. A search
+// along k alone leaves the plateau; the run ends at the bounded least-squares
+// minimum (tests/data/bound_plateau/exponential_fit.py: scipy's
+// least_squares from 36 starts, polished with mpmath), in the units of the
+// problem and in units 2^k apart.
+TEST(GradientBoundMinimiser, PlateauOfAFitIsLeftForItsMinimum) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double fstar = 0.0056339341483952529515;
+    const double xstar[3] = {5.0192620019540595, 0.40921250140708691, 0.0};
+    for (const int k : {0, -20, 20}) {
+        SCOPED_TRACE("scaled by 2^" + std::to_string(k));
+        ScaledProblem p{"exponential fit", 3, exponential_fit, {0, 0, 0}, {1, 1, 1},
+                        {0, 0, 0}, {inf, inf, inf}, {10, 0.1, 1}, std::ldexp(1.0, k), {}};
+        const ScaledRun r = run_scaled(p, scaled_objective);
+        EXPECT_TRUE(r.code == ZE_NOERROR || r.code == ZW_COND_MIN || r.code == ZW_LOCAL_SEARCH) << r.code;
+        EXPECT_NEAR(r.f, fstar, 1e-6 * fstar);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(r.x[i] / p.scale, xstar[i], 1e-4) << "x" << i;
+    }
+    g_scaled = nullptr;
+}
+
+// Two scalings a power of two apart beyond the same limit make one run in
+// the caller's units: the diagonal factor left on exit is that of x
+// (2^(2(b - a)) apart), a diagonal supplied for the start in x is read as
+// one (the runs from the exact Hessian diagonal agree bit for bit), and the
+// final report shows the x and g the caller gets.
+TEST(GradientBoundMinimiser, RunsInOtherUnitsKeepTheCallersUnits) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const ScaledProblem narrow{"quadratic in a narrow box", 3, quadratic3,
+                               {-0.0030386558626131262, -0.01936954532796135, -1.0016258830329754},
+                               {0.018217576027290856, 74.79282986793157, 0.006155569065137048},
+                               {-inf, -0.0, -1.0030777845325685}, {0.0, -0.0, -0.9969222154674314},
+                               {-0.018217576027290856, -0.0, -1.0}, 1.0, {}};
+    const ScaledProblem offset{"quadratic of five variables", 5, quadratic5,
+                               {-1000.7352244372349, -9.156593461215852, -0.006825797045701179,
+                                999.9022682506279, 999.9964442440837},
+                               {8.88537309021409, 14.293285718815326, 0.010709391000377997, 0.13477092164218968,
+                                0.004445350968516439},
+                               {-inf, -7.146642859407663, -0.005354695500188998, -inf, 999.9977773245157},
+                               {inf, 7.146642859407663, 0.005354695500188998, inf, 1000.0022226754843},
+                               {-1000.7352244372349, 0.0, 0.0, 999.9022682506279, 1000.0}, 1.0, {}};
+    // The Hessian diagonals in y: fs H_ii.
+    const Vec narrow_h{15.230227405752714 * 1.9871806554885516, 15.230227405752714 * 3.811415553641715,
+                       15.230227405752714 * 2.023061538506784};
+    const Vec offset_h{3.1363554649931427 * 7.7261577544567706, 3.1363554649931427 * 4.642780484240259,
+                       3.1363554649931427 * 11.662171354964764, 3.1363554649931427 * 2.4649482899178943,
+                       3.1363554649931427 * 5.8281044007901714};
+    struct Case {
+        const ScaledProblem *p;
+        const Vec *hy;
+        int a, b;
+    };
+    for (const Case &c : {Case{&narrow, &narrow_h, -24, -20}, Case{&offset, &offset_h, 20, 22}}) {
+        SCOPED_TRACE(c.p->what);
+        const auto un = static_cast<std::size_t>(c.p->n);
+        const auto at = [&](int k, bool supplied) {
+            ScaledProblem p = *c.p;
+            p.scale = std::ldexp(1.0, k);
+            Vec hesd;
+            if (supplied)
+                for (std::size_t i = 0; i < un; ++i) hesd.push_back((*c.hy)[i] / (p.s[i] * p.s[i]) / (p.scale * p.scale));
+            ScaledRun r = run_scaled(p, scaled_objective, hesd);
+            g_scaled = nullptr;
+            EXPECT_TRUE(r.code == ZE_NOERROR || r.code == ZW_COND_MIN || r.code == ZW_LOCAL_SEARCH) << r.code;
+            EXPECT_EQ(r.shown_x, r.x) << "the final report's x";
+            EXPECT_EQ(r.shown_g, r.g) << "the final report's g";
+            return r;
+        };
+        for (const bool supplied : {false, true}) {
+            SCOPED_TRACE(supplied ? "from the Hessian diagonal" : "cold");
+            const ScaledRun ra = at(c.a, supplied), rb = at(c.b, supplied);
+            EXPECT_EQ(ra.code, rb.code);
+            EXPECT_EQ(ra.iter, rb.iter);
+            EXPECT_EQ(ra.f, rb.f);
+            const double sx = std::ldexp(1.0, c.b - c.a), sh = std::ldexp(1.0, 2 * (c.b - c.a));
+            for (std::size_t i = 0; i < un; ++i) {
+                EXPECT_EQ(ra.x[i] * sx, rb.x[i]) << "x" << i;
+                EXPECT_EQ(ra.g[i], rb.g[i] * sx) << "g" << i;
+                EXPECT_EQ(ra.hesd[i], rb.hesd[i] * sh) << "hesd" << i;
+            }
+        }
+    }
+}
+
+// Far above 1 the unit depends on the gradient at the start. Without the
+// check and on a warm start from the arrays alone none is supplied: it is
+// formed first, counted in nf with every other call, and the run goes on
+// from it to the minimum; a stop requested there ends the run at once.
+int g_calls_made = 0, g_stop_at_call = 0;
+void counted_scaled_objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm) {
+    ++g_calls_made;
+    scaled_objective(n, x, objf, g, comm);
+    if (g_calls_made == g_stop_at_call) comm->flag = -3;
+}
+
+TEST(GradientBoundMinimiser, GradientForTheUnitIsFormedWhereNotSupplied) {
+    const double inf = std::numeric_limits<double>::infinity();
+    ScaledProblem p{"quadratic of five variables", 5, quadratic5,
+                    {-1000.7352244372349, -9.156593461215852, -0.006825797045701179, 999.9022682506279,
+                     999.9964442440837},
+                    {8.88537309021409, 14.293285718815326, 0.010709391000377997, 0.13477092164218968,
+                     0.004445350968516439},
+                    {-inf, -7.146642859407663, -0.005354695500188998, -inf, 999.9977773245157},
+                    {inf, 7.146642859407663, 0.005354695500188998, inf, 1000.0022226754843},
+                    {-1000.7352244372349, 0.0, 0.0, 999.9022682506279, 1000.0}, std::ldexp(1.0, 20), {}};
+    const double fstar = -13.769779784087904;
+    const std::size_t un = 5;
+    Vec bl(un), bu(un), x0(un);
+    for (std::size_t i = 0; i < un; ++i) {
+        bl[i] = p.bl[i] * p.scale;
+        bu[i] = p.bu[i] * p.scale;
+        x0[i] = p.x0[i] * p.scale;
+    }
+    g_scaled = &p;
+    const auto run = [&](Vec &x, Zor_E04_Options &o, Integer &code) {
+        Vec g(un), l(bl), u(bu);
+        double f = 0.0;
+        o.print_level = Zor_NoPrint;
+        o.list = FALSE;
+        o.deriv_check = FALSE;
+        o.step_max = 1e5 * p.scale;
+        g_calls_made = 0;
+        Zor_Comm comm{};
+        Recorder rec;
+        e04kbc(5, counted_scaled_objective, Zor_BoundsGiven, l.data(), u.data(), x.data(), &f, g.data(), &o, &comm,
+               rec.fail());
+        code = rec.record().code;
+        EXPECT_EQ(o.nf, g_calls_made) << "every call counted";
+        EXPECT_EQ(comm.nf, g_calls_made);
+        return f;
+    };
+    {
+        SCOPED_TRACE("cold start without the check");
+        Zor_E04_Options o;
+        e04xxc(&o);
+        Vec x(x0);
+        Integer code = -1;
+        EXPECT_NEAR(run(x, o, code), fstar, 1e-6 * std::fabs(fstar));
+        EXPECT_TRUE(code == ZE_NOERROR || code == ZW_COND_MIN || code == ZW_LOCAL_SEARCH) << code;
+        e04xzc(&o, "all", nullptr);
+    }
+    {
+        SCOPED_TRACE("warm start from the arrays of a stopped run");
+        Zor_E04_Options o;
+        e04xxc(&o);
+        o.max_iter = 3;
+        Vec x(x0);
+        Integer code = -1;
+        run(x, o, code);
+        EXPECT_EQ(code, ZW_TOO_MANY_ITER);
+        o.max_iter = -11111;
+        o.init_state = Zor_Init_H_S;
+        EXPECT_NEAR(run(x, o, code), fstar, 1e-6 * std::fabs(fstar));
+        EXPECT_TRUE(code == ZE_NOERROR || code == ZW_COND_MIN || code == ZW_LOCAL_SEARCH) << code;
+        e04xzc(&o, "all", nullptr);
+    }
+    {
+        SCOPED_TRACE("a stop at that first call");
+        Zor_E04_Options o;
+        e04xxc(&o);
+        Vec x(x0);
+        Integer code = -1;
+        g_stop_at_call = 1;
+        run(x, o, code);
+        g_stop_at_call = 0;
+        EXPECT_EQ(code, ZE_USER_STOP);
+        EXPECT_EQ(o.nf, 1);
+        EXPECT_EQ(x, x0);
+        e04xzc(&o, "all", nullptr);
     }
     g_scaled = nullptr;
 }
