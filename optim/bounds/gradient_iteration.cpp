@@ -79,7 +79,7 @@ void zor::optim::gradient_iteration(Integer n, Zor_ObjFun objfun, Zor_PrintLevel
                                     double unit) {
     *status = 0;
     const std::size_t un = static_cast<std::size_t>(n);
-    zor::Buffer<double> work(9 * un);
+    zor::Buffer<double> work(10 * un);
     zor::Buffer<Integer> seen(un);
     // The reports show x and g in the caller's units: x unit, g / unit.
     zor::Buffer<double> shown(unit != 1.0 ? 2 * un : 0);
@@ -91,9 +91,10 @@ void zor::optim::gradient_iteration(Integer n, Zor_ObjFun objfun, Zor_PrintLevel
     // scratch of deletions, y of the update, the line search's trial point;
     // (1) u of the update, the trial gradient; (2) the gradient of trial
     // moves and of the line search's best point; (3), (4) the probe point
-    // and its gradient of the local search; (5) d; (6) a; (7) gf; (8) gf_old.
-    double *v[9];
-    for (int k = 0; k < 9; ++k) v[k] = work.data() + static_cast<std::size_t>(k) * un;
+    // and its gradient of the local search; (5) d; (6) a; (7) gf; (8) gf_old;
+    // (9) x at the start.
+    double *v[10];
+    for (int k = 0; k < 10; ++k) v[k] = work.data() + static_cast<std::size_t>(k) * un;
     double *const d = v[5], *const a = v[6], *const gf = v[7], *const gf_old = v[8];
     Integer phase[1] = {0};
     comm->work = work.data();
@@ -161,6 +162,7 @@ void zor::optim::gradient_iteration(Integer n, Zor_ObjFun objfun, Zor_PrintLevel
     auto held_by_inequality = [&] { return n - nfree > nequal; };
 
     // ---- the set-up ----
+    for (Integer i = 0; i < n; ++i) v[9][i] = x[i];
     Integer kind = start;
     if (kind >= Zor_Init_F_G_H && kind <= Zor_Init_H_S) {
         e04jbz(n, rteps, x, bl, bu, &nfree, &nequal, state, &kind, seen.data());
@@ -416,6 +418,50 @@ void zor::optim::gradient_iteration(Integer n, Zor_ObjFun objfun, Zor_PrintLevel
     // Nor is a point where a held variable's gradient says that f falls into
     // the box and no move off its bound found a lower value.
     if (*status == 0 && optim::held_gradient_points_inward(n, state, x, bl, bu, g, rteps)) *status = ZW_COND_MIN;
+    // Nor is a point on a plateau of f. Where f does not see a free variable
+    // over the variable's own scale (|g_j| (|x_j| + 1) within the rounding of
+    // f) the gradient says nothing of a minimum: f is looked at a thousandth
+    // of that scale away on either side within the bounds, and where it has
+    // not changed beyond its rounding on any side looked at, f is flat there
+    // (an exponential that has vanished on the data of a fit, say), and the
+    // point is no minimum that can be certified.
+    if (*status == 0 && nfree > 0 && std::fabs(f) <= big) {
+        const double noise = eps * (1.0 + std::fabs(f));
+        double *const xt = v[2];
+        for (Integer j = 0; j < n && *status == 0; ++j) {
+            if (state[j] <= 0 || !(std::fabs(g[j]) * (std::fabs(x[j]) + 1.0) <= noise)) continue;
+            const double h = 1e-3 * (std::fabs(x[j]) + 1.0);
+            // Only a variable the run carried farther than that from its
+            // start, and whose gradient is not exactly 0: one that stayed
+            // where it began reached no plateau on the way, and an exact 0 is
+            // what a term at its minimiser gives (x_2 = x_1^2 of Rosenbrock's
+            // valley, held by a bound on x_1).
+            if (g[j] == 0.0 || !(std::fabs(x[j] - v[9][j]) > h)) continue;
+            bool looked = false, flat = true;
+            for (const double s : {h, -h}) {
+                const double xj = x[j] + s;
+                if ((!optim::lower_absent(bl[j], bu[j]) && xj < bl[j]) ||
+                    (!optim::upper_absent(bl[j], bu[j]) && xj > bu[j]))
+                    continue;
+                for (Integer i = 0; i < n; ++i) xt[i] = x[i];
+                xt[j] = xj;
+                double ft = f;
+                phase[0] = -5;
+                comm->flag = 0;
+                ++comm->nf;
+                objfun(n, xt, &ft, v[0], comm);
+                ++nfev;
+                if (comm->flag < 0) {
+                    *status = ZE_USER_STOP;
+                    break;
+                }
+                looked = true;
+                if (!(std::fabs(ft - f) <= 4.0 * eps * std::fabs(f))) flat = false;
+                if (!flat) break;
+            }
+            if (*status == 0 && looked && flat) *status = ZW_COND_MIN;
+        }
+    }
     *objf = f;
     if (print_level != Zor_NoPrint) report(alpha * pnorm, true);
     finish();
