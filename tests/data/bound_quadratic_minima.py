@@ -36,17 +36,10 @@ def qp20():
     return 20, h, c
 
 
-def minimum(n, h, c, lo=-1, hi=1):
-    x = [0.0] * n
-    hf = [float(v) for v in h]
-    cf = [float(v) for v in c]
-    step = 1.0 / sum(hf[i * n + i] for i in range(n))
-    for _ in range(200000):
-        g = [cf[i] + sum(hf[i * n + j] * x[j] for j in range(n)) for i in range(n)]
-        x = [min(hi, max(lo, x[i] - step * g[i])) for i in range(n)]
-    pattern = ["L" if v == lo else "U" if v == hi else "F" for v in x]
+def solve_free(n, h, c, pattern, xe):
+    """The free variables (pattern F) of xe from their linear system, the
+    held ones as given; returns the gradient there."""
     free = [i for i in range(n) if pattern[i] == "F"]
-    xe = [mp.mpf(lo) if p == "L" else mp.mpf(hi) if p == "U" else mp.mpf(0) for p in pattern]
     if free:
         a = mp.matrix(len(free), len(free))
         b = mp.matrix(len(free), 1)
@@ -57,7 +50,20 @@ def minimum(n, h, c, lo=-1, hi=1):
         sol = mp.lu_solve(a, b)
         for r, i in enumerate(free):
             xe[i] = sol[r]
-    g = [c[i] + sum(h[i * n + j] * xe[j] for j in range(n)) for i in range(n)]
+    return [c[i] + sum(h[i * n + j] * xe[j] for j in range(n)) for i in range(n)]
+
+
+def minimum(n, h, c, lo=-1, hi=1):
+    x = [0.0] * n
+    hf = [float(v) for v in h]
+    cf = [float(v) for v in c]
+    step = 1.0 / sum(hf[i * n + i] for i in range(n))
+    for _ in range(200000):
+        g = [cf[i] + sum(hf[i * n + j] * x[j] for j in range(n)) for i in range(n)]
+        x = [min(hi, max(lo, x[i] - step * g[i])) for i in range(n)]
+    pattern = ["L" if v == lo else "U" if v == hi else "F" for v in x]
+    xe = [mp.mpf(lo) if p == "L" else mp.mpf(hi) if p == "U" else mp.mpf(0) for p in pattern]
+    g = solve_free(n, h, c, pattern, xe)
     for i in range(n):
         assert (pattern[i] == "F" and lo < xe[i] < hi) or (pattern[i] == "L" and g[i] >= 0) or (
             pattern[i] == "U" and g[i] <= 0), i
@@ -106,18 +112,7 @@ def scaled_minimum(n, h, c, o, sc, bl, bu, fs):
         if any((p == "L" and lo[i] is None) or (p == "U" and hi[i] is None) for i, p in enumerate(pattern)):
             continue
         ye = [lo[i] if p == "L" else hi[i] if p == "U" else mp.mpf(0) for i, p in enumerate(pattern)]
-        free = [i for i in range(n) if pattern[i] == "F"]
-        if free:
-            a = mp.matrix(len(free), len(free))
-            b = mp.matrix(len(free), 1)
-            for r, i in enumerate(free):
-                b[r] = -c[i] - sum(h[i * n + j] * ye[j] for j in range(n) if pattern[j] != "F")
-                for s, j in enumerate(free):
-                    a[r, s] = h[i * n + j]
-            sol = mp.lu_solve(a, b)
-            for r, i in enumerate(free):
-                ye[i] = sol[r]
-        g = [c[i] + sum(h[i * n + j] * ye[j] for j in range(n)) for i in range(n)]
+        g = solve_free(n, h, c, pattern, ye)
         ok = True
         for i in range(n):
             if pattern[i] == "F":

@@ -614,7 +614,9 @@ TEST(BoundMinimiser, FlatValleyEndsWithSuccessOnlyAtTheMinimum) {
             << code;
         EXPECT_EQ(g_watson_outside, 0);
         EXPECT_GE(f, fstar * (1.0 - 1e-12));
-        if (code == ZE_NOERROR || start == 0.0) EXPECT_LE(f - fstar, 1e-8) << "code " << code;
+        if (code == ZE_NOERROR || start == 0.0) {
+            EXPECT_LE(f - fstar, 1e-8) << "code " << code;
+        }
     }
 }
 

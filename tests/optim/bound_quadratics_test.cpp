@@ -747,7 +747,9 @@ TEST(BoundQuadratics, FarStartEndsWithSuccessOnlyAtTheMinimum) {
     g_far_problem = nullptr;
     const Integer code = rec.record().code;
     EXPECT_TRUE(finished(code) || code == ZW_TOO_MANY_ITER) << code;
-    if (code == ZE_NOERROR) EXPECT_NEAR(f, p.fmin, 1e-6 * std::fabs(p.fmin));
+    if (code == ZE_NOERROR) {
+        EXPECT_NEAR(f, p.fmin, 1e-6 * std::fabs(p.fmin));
+    }
 }
 
 }  // namespace
