@@ -3,7 +3,7 @@ tests/optim/bound_minimiser_test.cpp (FlatValleyEndsWithSuccessOnlyAtTheMinimum)
 upper bounds on x_0, x_2, ..., x_10, the other bounds none; scipy's
 least_squares (trust region reflective, every tolerance 1e-15) from the
 test's starts 0, 10 and 100 in every component moved onto the bounds.
-Prints f = r'r at each end point and the least.
+Prints f = r'r at each end point and the least (watson_bounded_minimum.txt).
 
 Run: python3 watson_bounded_minimum.py
 """
