@@ -3752,11 +3752,11 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * for as many iterations again as it took to come there (at least 50). The
  * success stands, at the lower point reached, where f fell by less than
  * (1 + |f|)(eps + optim_tol^2) an added iteration on average, whether the
- * check ran its count or the iteration ended earlier with ZW_COND_MIN,
- * ZW_LOCAL_SEARCH or ZW_TOO_MANY_ITER; where f fell by more, that ending
- * stands, and past the count the run goes on to max_iter, ending with code
- * 0 only at a success with a gradient below optim_tol (1 + |f|). Runs whose
- * successes are not of that kind are unchanged by the check.
+ * check ran its count or the iteration ended earlier with ZW_COND_MIN or
+ * ZW_TOO_MANY_ITER; where f fell by more, that ending stands, and past the
+ * count the run goes on to max_iter, ending with code 0 only at a success
+ * with a gradient below optim_tol (1 + |f|). Runs whose successes are not
+ * of that kind are unchanged by the check.
  * Measured with the defaults and no bounds, f a sum of squares: Osborne 1
  * (33 residuals, 5 variables, minimum 5.4649e-5) from ten times its usual
  * start came to a success at f = 7.925e-5 with |g| = 4.4e-6 after 106

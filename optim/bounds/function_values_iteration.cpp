@@ -402,9 +402,10 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
     // the check as usual. Where f fell over the added iterations by less than
     // the tests let an iteration change it and count as no change,
     // (1 + |f|)(eps + tol^2) an iteration on average, the first success
-    // stands, at the lower point the check reached, whichever way the check
-    // ended; where f fell by more, the point was no minimum, and the run goes
-    // on to its own ending with loose successes still refused.
+    // stands, at the lower point the check reached, when the check ran its
+    // count or the iteration ended with ZW_COND_MIN or at max_iter before;
+    // where f fell by more, the point was no minimum, and the run goes on to
+    // its own ending with loose successes still refused.
     enum class Check { None, Run, Accept, Done };
     Check check = Check::None;
     double f_first = 0.0;
@@ -675,10 +676,11 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
     }
 
     // ---- the end ----
-    // A check of a loose success that ended otherwise than by a success of
-    // its own leaves that success standing where f fell too little.
-    if (check == Check::Run && (*status == ZW_COND_MIN || *status == ZW_LOCAL_SEARCH || *status == ZW_TOO_MANY_ITER) &&
-        first_success_stands())
+    // A check of a loose success that ended with ZW_COND_MIN or at the
+    // iteration limit leaves that success standing where f fell too little
+    // (ZW_LOCAL_SEARCH stays: a success ends so where its local search finds
+    // no significant change).
+    if (check == Check::Run && (*status == ZW_COND_MIN || *status == ZW_TOO_MANY_ITER) && first_success_stands())
         *status = 0;
     // A value that is not finite (an objective that overflowed, or is
     // unbounded below) is no minimum: no lower point can be certified. The
