@@ -3739,16 +3739,34 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * lower point after one that found none (once a held variable was released
  * or a trial move off a bound found a lower value): the warning of the
  * failed search is withdrawn, the ordinary tests decide the ending again,
- * and ZW_COND_MIN comes only where a search fails anew.
+ * and ZW_COND_MIN comes only where a search fails anew. A variable whose
+ * box is narrower than the at-bound tolerance sqrt(eps) (|b| + 1) is held
+ * at one end of it as if fixed; before a success the other end is tried,
+ * and where f is lower there by more than 100 eps (1 + |f|) the variable
+ * stays there and the iteration goes on from it (so variables in small
+ * units, whose boxes fall below that tolerance, still reach the minimum).
  *
  * Reading the outcome. The tests compare the change of f and the
  * difference gradient with 1 + |f|: where f near the minimum is far below
  * 1 they are in effect absolute, and a success can come where f is still
- * well above its minimum.
+ * well above its minimum. A success with a gradient above
+ * optim_tol (1 + |f|) where sum |g_i x_i| over the free variables is at
+ * least |f|/100, or with sum |g_i x_i| above 1 + |f| (large variables), is
+ * checked by going on: the iteration continues with such successes refused
+ * for as many iterations again as it took to come there (at least 50). The
+ * success stands, at the lower point reached, where f fell by less than
+ * (1 + |f|)(eps + optim_tol^2) an added iteration on average, whether the
+ * check ran its count or the iteration ended earlier with ZW_COND_MIN or
+ * ZW_TOO_MANY_ITER; where f fell by more, that ending stands, and past the
+ * count the run goes on to max_iter, ending with code 0 only at a success
+ * with a gradient below optim_tol (1 + |f|). Runs whose successes are not
+ * of that kind are unchanged by the check.
  * Measured with the defaults and no bounds, f a sum of squares: Osborne 1
  * (33 residuals, 5 variables, minimum 5.4649e-5) from ten times its usual
- * start ends with code 0 after 106 iterations at f = 7.925e-5 with |g| =
- * 4.4e-6; Watson (n = 12) with code 0 at 1.01e-7 (minimum 4.72e-10). So
+ * start came to a success at f = 7.925e-5 with |g| = 4.4e-6 after 106
+ * iterations, which the check refused: it ends with ZW_TOO_MANY_ITER after
+ * 250 iterations there; Watson (n = 12) ends with code 0 at 1.53e-8 with
+ * |g| = 1.2e-8 (minimum 4.72e-10), a gradient below the check's. So
  * read a success, ZW_COND_MIN and ZW_LOCAL_SEARCH alike by |g| against
  * |f|, with x in units of about 1 (g is a difference estimate). An
  * objective whose minimum is far below 1 is best scaled up by the caller:
@@ -3990,6 +4008,8 @@ ZOR_API void e04jbq(Integer n, Zor_ObjFun objfun, double tolrel, double tolabs, 
  * ZW_TOO_MANY_ITER, ZW_COND_MIN (also in place of 0 or ZW_LOCAL_SEARCH
  * when the final f is not finite), ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH,
  * ZE_ALLOC_FAIL; the first two and the allocation failure print nothing.
+ * Successes are checked as e04jbc describes: a loose one by going on, and
+ * the other end of a box narrower than the at-bound tolerance.
  *
  * @param[in] n  the number of variables.
  * @param[in] objfun  the caller's objective.

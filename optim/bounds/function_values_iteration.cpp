@@ -388,7 +388,47 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
         if (fail != 0) *status = ZE_CHOLESKY_OVERFLOW;
         return fail == 0;
     };
+    // A success by the convergence tests can come where f is still well
+    // above a minimum: they accept a gradient up to about eps^(1/3) (1 + |f|),
+    // the resolution of central differences on the scale of 1 + |f|, which
+    // is in effect absolute where f is far below 1; and the first of them
+    // accepts one below 1e-2 sqrt(eps) (1 + |f|) whatever the size of x. A
+    // loose success, where the gradient exceeds tol (1 + |f|) while a change
+    // of the free variables by a part of themselves still changes f by a
+    // part of itself (sum |g_i x_i| at least |f| / 100), or where
+    // sum |g_i x_i| exceeds 1 + |f|, is checked by going on: the iteration
+    // goes on with loose successes refused, for as many iterations again as
+    // it took to come there (at least 50); a success that is not loose ends
+    // the check as usual. Where f fell over the added iterations by less than
+    // the tests let an iteration change it and count as no change,
+    // (1 + |f|)(eps + tol^2) an iteration on average, the first success
+    // stands, at the lower point the check reached, when the check ran its
+    // count or the iteration ended with ZW_COND_MIN or at max_iter before;
+    // where f fell by more, the point was no minimum, and the run goes on to
+    // its own ending with loose successes still refused.
+    enum class Check { None, Run, Accept, Done };
+    Check check = Check::None;
+    double f_first = 0.0;
+    Integer check_until = 0, iter_first = 0;
+    auto loose_success = [&](double fa) {
+        double moment = 0.0;
+        for (Integer i = 0; i < n; ++i)
+            if (state[i] > 0) moment += std::fabs(g[i] * x[i]);
+        return (!(gnorm2 < fa * fa * tol * tol) && moment >= 0.01 * std::fabs(f)) || moment > fa;
+    };
+    auto first_success_stands = [&] {
+        const double added = iter > iter_first + 1 ? static_cast<double>(iter - iter_first) : 1.0;
+        return f_first - f < added * (1.0 + std::fabs(f_first)) * (eps + tol * tol);
+    };
+
     auto pass = [&]() -> Step {
+        if (check == Check::Run && iter >= check_until) {
+            if (first_success_stands()) {
+                check = Check::Accept;
+                return held_by_inequality() ? Step::BoundsGradient : Step::Convergence;
+            }
+            check_until = max_iter;
+        }
         if (iter >= max_iter) {
             *status = ZW_TOO_MANY_ITER;
             return Step::End;
@@ -510,6 +550,18 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
                         gnorm2 < fa * fa * (tol2 + std::pow(eps, 0.6666));
         // Not where the model still predicts a decrease of the size of f.
         if (converged && optim::decrease_still_predicted(nfree, hesl, hesd, gf, f, a)) converged = false;
+        if (converged && check == Check::Run && loose_success(fa)) converged = false;
+        if (converged && check == Check::None && loose_success(fa)) {
+            check = Check::Run;
+            f_first = f;
+            iter_first = iter;
+            check_until = iter + (iter > 50 ? iter : 50);
+            converged = false;
+        }
+        if (check == Check::Accept) {
+            converged = true;
+            check = Check::Done;
+        }
         if (!converged) {
             if (ncand > 0) e04lbu(n, &ncand, state);
             return Step::Pass;
@@ -562,27 +614,79 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
         return Step::Pass;
     };
 
-    while (next != Step::End) {
-        switch (next) {
-            case Step::Pass: next = pass(); break;
-            case Step::BoundsGradient: {
-                iw[0] = -3;
+    // A variable whose box is narrower than the at-bound tolerance
+    // (sqrt(eps) (|b| + 1)) is held at one end of it as if it were fixed;
+    // where the variables are small in their units, that box can still be
+    // the whole range the problem has for it. Before a success the other
+    // end is tried: where f is lower there by more than the probes' own
+    // significance (100 eps (1 + |f|)), the variable stays there and the
+    // iteration goes on from the lower point.
+    auto narrow_boxes = [&]() -> Step {
+        bool moved = false;
+        for (Integer i = 0; i < n; ++i) {
+            if (state[i] != -3 || optim::fixed_bounds(bl[i], bu[i]) || !(bl[i] < bu[i])) continue;
+            const double xi = x[i];
+            for (const double end : {bl[i], bu[i]}) {
+                if (end == x[i]) continue;
+                x[i] = end;
+                double ft = f;
+                iw[0] = -5;
                 comm->flag = 0;
-                Integer held_mode = -1;
-                optim::difference_gradient(n, state, &f, x, delta, bl, bu, objfun, &held_mode, &nfev, g, v[3], v[4],
-                                           comm);
-                next = comm->flag < 0 ? user_stop() : Step::Convergence;
-                break;
+                ++comm->nf;
+                objfun(n, x, &ft, v[0], comm);
+                ++nfev;
+                if (comm->flag < 0) {
+                    x[i] = xi;
+                    return user_stop();
+                }
+                if (ft < f - 100.0 * eps * (1.0 + std::fabs(f))) {
+                    f = ft;
+                    moved = true;
+                    break;
+                }
+                x[i] = xi;
             }
-            case Step::Convergence: next = convergence(); break;
-            case Step::Release: next = release(); break;
-            case Step::TrialMoves: next = trial_moves(); break;
-            case Step::LocalSearch: next = local(); break;
-            default: next = Step::End; break;
         }
+        if (!moved) return Step::End;
+        xnorm = f06ejc(n, x, 1);
+        gnorm2 = 0.0;
+        if (nfree == 0) return Step::BoundsGradient;
+        if (!form_gradient()) return user_stop();
+        return Step::Pass;
+    };
+
+    for (;;) {
+        while (next != Step::End) {
+            switch (next) {
+                case Step::Pass: next = pass(); break;
+                case Step::BoundsGradient: {
+                    iw[0] = -3;
+                    comm->flag = 0;
+                    Integer held_mode = -1;
+                    optim::difference_gradient(n, state, &f, x, delta, bl, bu, objfun, &held_mode, &nfev, g, v[3], v[4],
+                                               comm);
+                    next = comm->flag < 0 ? user_stop() : Step::Convergence;
+                    break;
+                }
+                case Step::Convergence: next = convergence(); break;
+                case Step::Release: next = release(); break;
+                case Step::TrialMoves: next = trial_moves(); break;
+                case Step::LocalSearch: next = local(); break;
+                default: next = Step::End; break;
+            }
+        }
+        if (*status != 0) break;
+        next = narrow_boxes();
+        if (next == Step::End) break;
     }
 
     // ---- the end ----
+    // A check of a loose success that ended with ZW_COND_MIN or at the
+    // iteration limit leaves that success standing where f fell too little
+    // (ZW_LOCAL_SEARCH stays: a success ends so where its local search finds
+    // no significant change).
+    if (check == Check::Run && (*status == ZW_COND_MIN || *status == ZW_TOO_MANY_ITER) && first_success_stands())
+        *status = 0;
     // A value that is not finite (an objective that overflowed, or is
     // unbounded below) is no minimum: no lower point can be certified. The
     // local search ends without a significant change when every probe

@@ -557,6 +557,69 @@ TEST(BoundMinimiser, StartMovedOntoItsBoundsWhereFIsSteep) {
     }
 }
 
+// Watson's polynomial fit (n = 12, 31 residuals) under upper bounds on
+// x_0, x_2, ..., x_10 a little below its unconstrained minimiser (the
+// others 1e10: none). The bounded minimum 1.0000072576533e-4
+// (tests/data/watson_bounded_minimum.py: scipy's least_squares from the
+// same starts) lies in a valley so flat that points 6e-8 to 6.5e-6 above it
+// have gradients of 1e-6 to 4e-6, which the convergence tests, on the scale
+// of 1 + |f| and so absolute here, accepted as successes. From 0, 10 and 100
+// in every component (moved onto the bounds): a success only within 1e-8 of
+// the minimum (the tests' own scale, 1 + |f|, times their tolerance), every
+// evaluation within the bounds, and from 0 the run comes that close to the
+// minimum whatever its ending. f is summed over the residuals in their
+// order; where it ends in this valley depends on that rounding.
+constexpr double kWatsonUpper[12] = {-0.010000007301866733, 1e10, -0.010620325420374992, 1e10,
+                                     -0.18240465233733094,  1e10, -3.581998235940539,    1e10,
+                                     -11.309032989669134,   1e10, -5.005512989669411,    1e10};
+long g_watson_outside = 0;
+void watson(Integer n, const double x[], double *objf, double[], Zor_Comm *) {
+    for (Integer j = 0; j < n; ++j)
+        if (!(x[j] <= kWatsonUpper[j])) ++g_watson_outside;
+    double s = 0.0;
+    for (int i = 1; i <= 29; ++i) {
+        const double t = i / 29.0;
+        double s1 = 0.0, s2 = 0.0, tp = 1.0;
+        for (Integer j = 1; j < n; ++j) {
+            s1 += j * x[j] * tp;
+            tp *= t;
+        }
+        tp = 1.0;
+        for (Integer j = 0; j < n; ++j) {
+            s2 += x[j] * tp;
+            tp *= t;
+        }
+        const double r = s1 - s2 * s2 - 1.0;
+        s += r * r;
+    }
+    s += x[0] * x[0];
+    s += (x[1] - x[0] * x[0] - 1.0) * (x[1] - x[0] * x[0] - 1.0);
+    *objf = s;
+}
+
+TEST(BoundMinimiser, FlatValleyEndsWithSuccessOnlyAtTheMinimum) {
+    const double fstar = 1.0000072576533e-4;
+    for (const double start : {0.0, 10.0, 100.0}) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        g_watson_outside = 0;
+        Vec x(12, start), g(12), bl(12, -1e10), bu(kWatsonUpper, kWatsonUpper + 12);
+        double f = 0.0;
+        zor::test::SolverOptions options;
+        options.o.max_iter = 2000;
+        Recorder rec;
+        e04jbc(12, watson, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &options.o, nullptr,
+               rec.fail());
+        const Integer code = rec.record().code;
+        EXPECT_TRUE(code == ZE_NOERROR || code == ZW_COND_MIN || code == ZW_LOCAL_SEARCH || code == ZW_TOO_MANY_ITER)
+            << code;
+        EXPECT_EQ(g_watson_outside, 0);
+        EXPECT_GE(f, fstar * (1.0 - 1e-12));
+        if (code == ZE_NOERROR || start == 0.0) {
+            EXPECT_LE(f - fstar, 1e-8) << "code " << code;
+        }
+    }
+}
+
 // ---- the checks ----
 
 TEST(BoundMinimiser, OrderOfTheChecks) {

@@ -582,7 +582,8 @@ FarProblem far_problem(std::uint64_t seed, int wanted) {
             }
         }
         p = FarProblem{n, Vec(un * un), Vec(un), Vec(un), Vec(un), Vec(un), 0.0, 0.0};
-        for (std::size_t i = 0; i < un; ++i)
+        // H only for the problem wanted (the stream draws nothing for it).
+        for (std::size_t i = 0; i < (k == wanted ? un : 0); ++i)
             for (std::size_t j = 0; j < un; ++j) {
                 long double hij = 0.0L;
                 for (std::size_t l = 0; l < un; ++l)
@@ -676,6 +677,131 @@ TEST(BoundQuadratics, FarStartsOfTheFamilyReachTheMinimum) {
             EXPECT_TRUE(finished(r.code)) << r.code;
             EXPECT_NEAR(r.f, p.fmin, 1e-6 * std::fabs(p.fmin)) << "code " << r.code;
         }
+    }
+}
+
+// ---- the units of the variables ----
+// Two convex quadratics f = fs (y'Hy/2 + c'y) with y_i = (x_i/S - o_i)/s_i
+// and boxes of their own per variable, solved with x, its bounds, its start
+// and step_max all multiplied by S = 2^k: f and its minimum do not change.
+// Problem 0 (n = 3): x_0 <= 0, x_1 fixed at -0, x_2 in a box of width
+// 0.0062 about -1, which at S = 2^-20 is narrower than the tolerance within
+// which a variable counts as on its bound; problem 1 (n = 5): two free
+// variables and three boxes of widths 0.0044 to 14 about 1e3. The minima
+// (tests/data/bound_quadratic_minima.py, mpmath over every pattern of held
+// variables) are reached in every unit, and a success never comes elsewhere
+// (at S = 2^-20 the first ended with code 0 at the wrong end of the narrow
+// box, 46 above its minimum; at S = 2^20 the second at the iteration limit).
+struct ScaledQuadratic {
+    int n;
+    double h[25], c[5], o[5], s[5], bl[5], bu[5], x0[5], fs, fmin;
+};
+
+const ScaledQuadratic kScaledQuadratics[] = {
+    {3,
+     {1.9871806554885516, -0.5224132554674992, -0.23031631693422974, -0.5224132554674992, 3.811415553641715,
+      -1.4456635592596454, -0.23031631693422974, -1.4456635592596454, 2.023061538506784},
+     {-1.5677813608770266, 1.8040921735068904, -3.5136715822751263},
+     {-0.0030386558626131262, -0.01936954532796135, -1.0016258830329754},
+     {0.018217576027290856, 74.79282986793157, 0.006155569065137048},
+     {-std::numeric_limits<double>::infinity(), -0.0, -1.0030777845325685},
+     {0.0, -0.0, -0.9969222154674314},
+     {-0.018217576027290856, -0.0, -1.0},
+     15.230227405752714,
+     -35.902740601836328},
+    {5,
+     {7.7261577544567706, -3.0042966634460213, -5.226787937531291, -0.11896881522091893, 3.196794484845363,
+      -3.0042966634460213, 4.642780484240259, 2.875067724880288, -1.4788870898004716, -0.9712133467139581,
+      -5.226787937531291, 2.875067724880288, 11.662171354964764, 0.11481445576530866, 0.9129677948838424,
+      -0.11896881522091893, -1.4788870898004716, 0.11481445576530866, 2.4649482899178943, 0.6396777215925689,
+      3.196794484845363, -0.9712133467139581, 0.9129677948838424, 0.6396777215925689, 5.8281044007901714},
+     {-0.7642356736459407, -0.8967738387790825, -2.085758221115727, -3.7191573098622204, -0.014947533548928065},
+     {-1000.7352244372349, -9.156593461215852, -0.006825797045701179, 999.9022682506279, 999.9964442440837},
+     {8.88537309021409, 14.293285718815326, 0.010709391000377997, 0.13477092164218968, 0.004445350968516439},
+     {-std::numeric_limits<double>::infinity(), -7.146642859407663, -0.005354695500188998,
+      -std::numeric_limits<double>::infinity(), 999.9977773245157},
+     {std::numeric_limits<double>::infinity(), 7.146642859407663, 0.005354695500188998,
+      std::numeric_limits<double>::infinity(), 1000.0022226754843},
+     {-1000.7352244372349, 0.0, 0.0, 999.9022682506279, 1000.0},
+     3.1363554649931427,
+     -13.769779784101133},
+};
+
+const ScaledQuadratic *g_scaled = nullptr;
+double g_scale = 1.0;
+int g_scaled_outside = 0;
+Vec g_scaled_bl, g_scaled_bu;
+
+void scaled_objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm) {
+    const ScaledQuadratic &q = *g_scaled;
+    double y[5], f = 0.0;
+    for (Integer i = 0; i < n; ++i) {
+        if (x[i] < g_scaled_bl[i] || x[i] > g_scaled_bu[i]) ++g_scaled_outside;
+        y[i] = (x[i] / g_scale - q.o[i]) / q.s[i];
+    }
+    for (Integer i = 0; i < n; ++i) {
+        double hy = 0.0;
+        for (Integer j = 0; j < n; ++j) hy += q.h[i * n + j] * y[j];
+        f += y[i] * (0.5 * hy + q.c[i]);
+        if (comm->flag == 2) g[i] = q.fs * (hy + q.c[i]) / q.s[i] / g_scale;
+    }
+    *objf = q.fs * f;
+}
+
+TEST(BoundQuadratics, UnitsOfTheVariablesLeaveTheMinimum) {
+    for (std::size_t p = 0; p < std::size(kScaledQuadratics); ++p) {
+        const ScaledQuadratic &q = kScaledQuadratics[p];
+        for (const int k : {0, 20, -20}) {
+            SCOPED_TRACE("problem " + std::to_string(p) + " S = 2^" + std::to_string(k));
+            g_scaled = &q;
+            g_scale = std::ldexp(1.0, k);
+            g_scaled_outside = 0;
+            Vec x(q.x0, q.x0 + q.n), g(x.size());
+            g_scaled_bl.assign(q.bl, q.bl + q.n);
+            g_scaled_bu.assign(q.bu, q.bu + q.n);
+            for (int i = 0; i < q.n; ++i) {
+                x[i] *= g_scale;
+                g_scaled_bl[i] *= g_scale;
+                g_scaled_bu[i] *= g_scale;
+            }
+            Vec bl = g_scaled_bl, bu = g_scaled_bu;
+            SolverOptions o;
+            o.o.step_max = 1e5 * g_scale;
+            double f = 0.0;
+            Recorder rec;
+            e04jbc(q.n, scaled_objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o.o,
+                   nullptr, rec.fail());
+            g_scaled = nullptr;
+            EXPECT_TRUE(finished(rec.record().code)) << rec.record().code;
+            EXPECT_NEAR(f, q.fmin, 1e-6 * std::fabs(q.fmin)) << "code " << rec.record().code;
+            EXPECT_EQ(g_scaled_outside, 0);
+        }
+    }
+}
+
+// A far start of the family (seed 2, problem 1659: n = 30, condition 1e6)
+// on which e04jbc's first success came at f = 1.2e24, the minimum being
+// -6.5e8: its test on the gradient against 1 + |f| alone accepted a
+// gradient of 6.5e13 with x near 1e10. A success there is checked by going
+// on; the run may end with a warning, but a success only at the minimum.
+TEST(BoundQuadratics, FarStartEndsWithSuccessOnlyAtTheMinimum) {
+    const FarProblem p = far_problem(2, 1659);
+    ASSERT_EQ(p.n, 30);
+    ASSERT_GE(p.dist, 1e18);
+    g_far_problem = &p;
+    SolverOptions o;
+    o.o.max_iter = 2000;
+    o.o.step_max = 2 * std::sqrt(p.dist);
+    Vec l = p.bl, u = p.bu, g(p.x0.size()), x = p.x0;
+    double f = 0.0;
+    Recorder rec;
+    e04jbc(p.n, far_problem_objective, Zor_BoundsGiven, l.data(), u.data(), x.data(), &f, g.data(), &o.o, nullptr,
+           rec.fail());
+    g_far_problem = nullptr;
+    const Integer code = rec.record().code;
+    EXPECT_TRUE(finished(code) || code == ZW_TOO_MANY_ITER) << code;
+    if (code == ZE_NOERROR) {
+        EXPECT_NEAR(f, p.fmin, 1e-6 * std::fabs(p.fmin));
     }
 }
 
