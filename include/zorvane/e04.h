@@ -3851,7 +3851,19 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  *                         30 sqrt(eps) (|x[i]| + 1) before ZE_CANCEL_ERR
  *                         is reported), its failures
  *                         reported as e04hbc's (its calls count in comm->nf
- *                         only). On exit iter and
+ *                         only). The iteration goes on from the prepared f,
+ *                         g and diagonal; where x was moved onto a bound,
+ *                         from the identity in place of the diagonal (as
+ *                         from any start found outside the bounds), unless
+ *                         |g| there exceeds step_max (or is not finite),
+ *                         where the identity's first step would be cut to
+ *                         step_max along -g and the diagonal is kept.
+ *                         Measured on Biggs' EXP6 fit from (1, 2, 1, 1, 1,
+ *                         1) beyond an upper bound 0.89 on x5 (and 3.59,
+ *                         2.69 on x1, x3): code 0 at the bounded minimum
+ *                         1.0799430e-5, where the prepared diagonal led
+ *                         into another valley (ZW_TOO_MANY_ITER at 0.181
+ *                         after 2000 iterations). On exit iter and
  *                         nf hold the iterations and the evaluations of the
  *                         iteration.
  * @param[in,out] comm  handed to objfun. During the run comm->work holds

@@ -5,6 +5,7 @@
 // the checks in their order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -554,6 +555,81 @@ TEST(BoundMinimiser, StartMovedOntoItsBoundsWhereFIsSteep) {
         EXPECT_GE(f, fstar);
         EXPECT_LE((f - fstar) / fstar, 1e-6);
         EXPECT_GT(o.iter, 0);
+    }
+}
+
+// A sum of squares with an upper bound on every other variable (0-based
+// even index; 1e10 is none) that cuts off the unconstrained minimum, started
+// beyond those bounds: Biggs' EXP6 fit (6 variables, 13 residuals) from its
+// usual start (1, 2, 1, 1, 1, 1), which lies beyond the bound on x5. Moved
+// onto the bounds, the run reaches the bounded minimum (tests/data/
+// bound_moved_start_minima.py: scipy's least_squares and L-BFGS-B from three
+// starts each) within 1e-8, holding the variable the minimum holds exactly
+// on its bound, with every evaluation within the bounds. (From the
+// diagonal prepared at the moved start it went down another valley and
+// ended with ZW_TOO_MANY_ITER at f = 0.181.)
+struct MovedRun {
+    const double *bu = nullptr;
+    long outside = 0;
+};
+MovedRun g_moved;
+
+void count_outside(Integer n, const double x[]) {
+    for (Integer i = 0; i < n; ++i)
+        if (!(x[i] <= g_moved.bu[i])) ++g_moved.outside;
+}
+
+void biggs_exp6(Integer n, const double x[], double *objf, double[], Zor_Comm *) {
+    count_outside(n, x);
+    double s = 0.0;
+    for (int i = 1; i <= 13; ++i) {
+        const double t = 0.1 * i;
+        const double y = std::exp(-t) - 5.0 * std::exp(-10.0 * t) + 3.0 * std::exp(-4.0 * t);
+        const double r = x[2] * std::exp(-t * x[0]) - x[3] * std::exp(-t * x[1]) + x[5] * std::exp(-t * x[4]) - y;
+        s += r * r;
+    }
+    *objf = s;
+}
+
+TEST(BoundMinimiser, StartsMovedOntoTheirBoundsReachTheBoundedMinimum) {
+    const double none = 1e10;
+    struct Case {
+        const char *name;
+        Zor_ObjFun fn;
+        Vec x0, bu;
+    };
+    const Case cases[] = {
+        {"biggs_exp6", biggs_exp6, {1, 2, 1, 1, 1, 1},
+         {3.590000000000032, none, 2.6900000000000337, none, 0.8900000000000043, none}},
+    };
+    const auto rows = zor::test::read_reference_table("bound_moved_start_minima.txt");
+    ASSERT_EQ(rows.size(), 2u);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto &r) { return r.text(0) == c.name; });
+        ASSERT_NE(row, rows.end());
+        const Integer n = static_cast<Integer>(c.x0.size());
+        ASSERT_EQ(row->integer(1), n);
+        Vec x = c.x0, g(c.x0.size()), bl(c.x0.size(), -none), bu = c.bu;
+        g_moved = MovedRun{bu.data(), 0};
+        double f = 0.0;
+        zor::test::SolverOptions options;
+        Zor_E04_Options &o = options.o;
+        o.max_iter = 2000;
+        Recorder rec;
+        e04jbc(n, c.fn, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
+        const Integer code = rec.record().code;
+        EXPECT_TRUE(code == ZE_NOERROR || code == ZW_COND_MIN || code == ZW_LOCAL_SEARCH) << code;
+        EXPECT_EQ(g_moved.outside, 0);
+        const double fstar = row->real(2);
+        EXPECT_GE(f, fstar - 1e-12);
+        EXPECT_LE(f - fstar, 1e-8);
+        for (Integer i = 0; i < n; ++i) {
+            EXPECT_LE(x[i], bu[i]) << i;
+            if (std::fabs(row->real(3 + i) - bu[i]) <= 1e-12) {
+                EXPECT_EQ(x[i], bu[i]) << i;
+            }
+        }
     }
 }
 
