@@ -141,13 +141,15 @@ extern "C" ZOR_API void e04jbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound
         // place of the prepared diagonal (f and the gradient are those
         // prepared at the point moved onto the bounds), as the iteration
         // treats any start it finds outside its bounds: the diagonal was
-        // measured at a point the caller did not choose. Where |g| exceeds
-        // step_max (f steep there, or g not finite), the identity's first
-        // step -g is longer than any line search may take, and the search
-        // would run along -g as far as step_max lets it, onto whatever lies
-        // there; the diagonal, which scales that step by the curvature it
-        // measured, is kept.
-        if (moved && f06ejc(n, g, 1) <= in.step_max)
+        // measured at a point the caller did not choose. Not where f is
+        // steep there, its relative slope |g| / (1 + |f|) above 10 (f
+        // changing by a factor of e within a tenth of a unit of x, or a
+        // value or slope that is not finite): the identity's unit curvature
+        // would send the first line search along -g as far as step_max lets
+        // it, onto whatever lies there (a plateau where exponentials have
+        // vanished, say); the diagonal, which scales that step by the
+        // curvature it measured, is kept.
+        if (moved && f06ejc(n, g, 1) <= 10.0 * (1.0 + std::fabs(*objf)))
             for (Integer i = 0; i < n; ++i) in.hesd[i] = 1.0;
         start = Zor_Init_F_G_H;
     }

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Reference minima of two sums of squares under upper bounds on every other
+"""Reference minima of three sums of squares under upper bounds on every other
 variable, for the minimiser under simple bounds with function values started
 beyond its bounds: the Biggs EXP6 fit (6 variables, 13 residuals) from its
-usual start (1, 2, 1, 1, 1, 1), and Penalty II (10 variables, 20 residuals)
-from 50 in every variable. The bounds (an upper bound on the variables of
+usual start (1, 2, 1, 1, 1, 1), Penalty II (10 variables, 20 residuals) from
+50 in every variable, and Penalty I (10 variables, 11 residuals) from
+(100, 200, ..., 1000). The bounds (an upper bound on the variables of
 even 0-based index, none on the others) cut off the unconstrained minima.
 
 Each minimum is found by scipy's least_squares (trf, analytic Jacobian,
@@ -65,14 +66,27 @@ def penalty2_jac(x):
     return J
 
 
+def penalty1(x):
+    return np.append(np.sqrt(A) * (x - 1), x @ x - 0.25)
+
+
+def penalty1_jac(x):
+    return np.vstack([np.sqrt(A) * np.eye(len(x)), 2 * x])
+
+
 BIGGS_UPPER = [3.590000000000032, np.inf, 2.6900000000000337, np.inf, 0.8900000000000043, np.inf]
 PENALTY2_UPPER = [0.1699852446783646, np.inf, 0.007644441765172955, np.inf, 0.034939411376074564, np.inf,
                   0.09676166973444578, np.inf, 0.3025885530928192, np.inf]
+
+PENALTY1_UPPER = [0.1323100710991163, np.inf, 0.1323100710558591, np.inf, 0.13231007101260833, np.inf,
+                  0.13231007096938646, np.inf, 0.1323100709261188, np.inf]
 
 PROBLEMS = [
     ("biggs_exp6", biggs, biggs_jac, [1, 2, 1, 1, 1, 1], BIGGS_UPPER,
      [[1, 10, 1, 5, 4, 3], [3, 10, 2, 4, 1, 1]]),
     ("penalty_ii", penalty2, penalty2_jac, [50.0] * 10, PENALTY2_UPPER, [[0.5] * 10, [5.0] * 10]),
+    ("penalty_i", penalty1, penalty1_jac, [100.0 * j for j in range(1, 11)], PENALTY1_UPPER,
+     [list(range(1, 11)), [10.0 * j for j in range(1, 11)]]),
 ]
 
 
