@@ -3710,7 +3710,10 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * Minimises f(x) subject to bl[i] <= x[i] <= bu[i] from function values
  * only: a quasi-Newton method on the free variables, whose gradient is
  * estimated by forward differences, switched to central differences where
- * these are too inaccurate, with a BFGS matrix held as packed factors over
+ * these are too inaccurate (by their rounding error, or where fifty line
+ * searches in a row lowered f by less than a tenth of what the slope of the
+ * forward differences predicted, as their truncation error near a minimum
+ * makes them do), with a BFGS matrix held as packed factors over
  * the free variables; variables that reach a bound are held there, and held
  * variables whose multiplier estimates show that f falls into the interior
  * are released. A local search about the final point may restart the
@@ -3869,7 +3872,24 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  *                         30 sqrt(eps) (|x[i]| + 1) before ZE_CANCEL_ERR
  *                         is reported), its failures
  *                         reported as e04hbc's (its calls count in comm->nf
- *                         only). On exit iter and
+ *                         only). The iteration goes on from the prepared f,
+ *                         g and diagonal; where x was moved onto a bound,
+ *                         from the identity in place of the diagonal (as
+ *                         from any start found outside the bounds), unless
+ *                         f is steep there, |g| > 10 (1 + |f|) (or f or g
+ *                         not finite), where the identity's first step
+ *                         would run along -g as far as step_max lets it
+ *                         and the diagonal is kept. Measured with
+ *                         max_iter 2000: Biggs' EXP6 fit from (1, 2, 1, 1,
+ *                         1, 1) beyond an upper bound 0.89 on x5 (and
+ *                         3.59, 2.69 on x1, x3) ends with code 0 at the
+ *                         bounded minimum 1.0799430e-5, where the prepared
+ *                         diagonal led into another valley
+ *                         (ZW_TOO_MANY_ITER at 0.181); Penalty II (n = 10)
+ *                         from 50 in every variable beyond upper bounds on
+ *                         every other one ends within 1e-11 of its bounded
+ *                         minimum 1.19392084e-3 (ZW_TOO_MANY_ITER; from the
+ *                         diagonal 4e-7 above it). On exit iter and
  *                         nf hold the iterations and the evaluations of the
  *                         iteration.
  * @param[in,out] comm  handed to objfun. During the run comm->work holds

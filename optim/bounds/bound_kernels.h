@@ -137,16 +137,24 @@ inline std::size_t packed_length(Integer k) noexcept {
 // above) onto that bound, as the classification at the start does: before
 // the start check or the preparation, and before a warm start's check
 // accepts a point a rounding outside. So every evaluation lies within the
-// bounds.
-inline void put_within_bounds(Integer n, Zor_BoundKind bound, double x[], double bl[], double bu[]) noexcept {
+// bounds. Returns whether some x_i was moved.
+inline bool put_within_bounds(Integer n, Zor_BoundKind bound, double x[], double bl[], double bu[]) noexcept {
     if (bound != Zor_BoundsGiven) {
         double bigbnd = 0.0;
         e04lbz(n, internal_bound_kind(bound), &bigbnd, bl, bu);
     }
+    bool moved = false;
     for (Integer i = 0; i < n; ++i) {
-        if (!lower_absent(bl[i], bu[i]) && x[i] < bl[i]) x[i] = bl[i];
-        if (!upper_absent(bl[i], bu[i]) && x[i] > bu[i]) x[i] = bu[i];
+        if (!lower_absent(bl[i], bu[i]) && x[i] < bl[i]) {
+            x[i] = bl[i];
+            moved = true;
+        }
+        if (!upper_absent(bl[i], bu[i]) && x[i] > bu[i]) {
+            x[i] = bu[i];
+            moved = true;
+        }
     }
+    return moved;
 }
 
 // The step alpha along p from x, shortened by roundings until x + alpha p

@@ -205,6 +205,11 @@ namespace {
 // Where a run goes next.
 enum class Step { Pass, BoundsGradient, Convergence, Release, TrialMoves, LocalSearch, End };
 
+// The passes in a row whose search lowered f by less than a tenth of what
+// the slope of forward differences predicted, after which the gradient is
+// formed by central differences.
+constexpr Integer kCrawlPasses = 50;
+
 }  // namespace
 
 extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level,
@@ -238,6 +243,7 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
     const double tol = std::fabs(optim_tol) < eps ? 10.0 * rteps : optim_tol;
     Integer iter = 0, nfev = 0, nfree = 0, nequal = 0, lhl = 1, mode = 0, ls_count = 0;
     Integer jfix = 0, jrel = 0, ncand = 0;
+    Integer crawl = 0;  // passes in a row that lowered f far below the slope's promise
     Zor_Boolean none = TRUE;
     double f = *objf, gnorm2 = 0.0, alpha = 0.0, pnorm = 0.0, gtp = 0.0, fold = f, ratio = 1.0;
     double cond_limit = 0.0, saved_limit = 0.0, xnorm = 0.0;
@@ -494,6 +500,22 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
             return held_by_inequality() ? Step::BoundsGradient : Step::LocalSearch;
         }
         if (mode == 1 && alpha > f06blc(sigma, pnorm, &guard)) mode = 0;
+        // Forward differences near a minimum carry a truncation error of
+        // the size of the curvature times the interval, which the test of
+        // their accuracy does not see: the slope they give along p can then
+        // exceed the true one many times, and each search takes a short
+        // step that lowers f by a small part of what that slope promises,
+        // iteration after iteration. After kCrawlPasses such passes in a
+        // row (a decrease below a tenth of alpha |gtp|) the gradient is
+        // formed by central differences.
+        if (mode == 0 && !(fold - f >= 0.1 * alpha * -gtp)) {
+            if (++crawl >= kCrawlPasses) {
+                mode = 1;
+                crawl = 0;
+            }
+        } else {
+            crawl = 0;
+        }
         // A step that lowered f ends what ZW_COND_MIN said (no lower point):
         // after the release or trial move that followed it, the iteration
         // goes on under the ordinary tests instead of stopping at the next

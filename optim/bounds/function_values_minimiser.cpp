@@ -8,6 +8,7 @@
 #include "optim/bounds/bound_kernels.h"
 #include "optim/options/minimiser_scheme.h"
 #include "zorvane/e04.h"
+#include "zorvane/f06.h"
 #include "zorvane/p01.h"
 #include "zorvane/x02.h"
 
@@ -119,7 +120,7 @@ extern "C" ZOR_API void e04jbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound
     Zor_Comm &c = run.comm();
 
     // Every evaluation lies within the bounds (see put_within_bounds).
-    optim::put_within_bounds(n, bound, x, bl, bu);
+    const bool moved = optim::put_within_bounds(n, bound, x, bl, bu);
     Zor_InitState start = in.init_state;
     if (start == Zor_Init_None && optim::library_owned(in, optim::kDelta)) {
         ZorError inner = zor::quiet_record();
@@ -136,6 +137,20 @@ extern "C" ZOR_API void e04jbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound
         }
         const std::size_t lhl = optim::packed_length(n);
         for (std::size_t i = 0; i < lhl; ++i) in.hesl[i] = 0.0;
+        // A start that lay beyond its bounds goes on from the identity in
+        // place of the prepared diagonal (f and the gradient are those
+        // prepared at the point moved onto the bounds), as the iteration
+        // treats any start it finds outside its bounds: the diagonal was
+        // measured at a point the caller did not choose. Not where f is
+        // steep there, its relative slope |g| / (1 + |f|) above 10 (f
+        // changing by a factor of e within a tenth of a unit of x, or a
+        // value or slope that is not finite): the identity's unit curvature
+        // would send the first line search along -g as far as step_max lets
+        // it, onto whatever lies there (a plateau where exponentials have
+        // vanished, say); the diagonal, which scales that step by the
+        // curvature it measured, is kept.
+        if (moved && f06ejc(n, g, 1) <= 10.0 * (1.0 + std::fabs(*objf)))
+            for (Integer i = 0; i < n; ++i) in.hesd[i] = 1.0;
         start = Zor_Init_F_G_H;
     }
     char msg[zor::kReportBufferSize] = {0};

@@ -5,6 +5,7 @@
 // the checks in their order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -616,6 +617,119 @@ TEST(BoundMinimiser, FlatValleyEndsWithSuccessOnlyAtTheMinimum) {
         EXPECT_GE(f, fstar * (1.0 - 1e-12));
         if (code == ZE_NOERROR || start == 0.0) {
             EXPECT_LE(f - fstar, 1e-8) << "code " << code;
+        }
+    }
+}
+
+// Sums of squares with an upper bound on every other variable (0-based
+// even index; 1e10 is none) that cuts off the unconstrained minimum, started
+// beyond those bounds: Biggs' EXP6 fit (6 variables, 13 residuals) from its
+// usual start (1, 2, 1, 1, 1, 1), beyond the bound on x5; Penalty II (10
+// variables, 20 residuals) from 50 in every variable; Penalty I (10
+// variables, 11 residuals) from (100, 200, ..., 1000). Moved onto the
+// bounds, each run reaches the bounded minimum (tests/data/
+// bound_moved_start_minima.py: scipy's least_squares and L-BFGS-B from three
+// starts each) within 1e-8, holding the variables the minimum holds exactly
+// on their bounds, with every evaluation within the bounds. From the
+// diagonal prepared at the moved start, Biggs went down another valley
+// (ZW_TOO_MANY_ITER at f = 0.181) and Penalty II ended 4e-7 above its
+// minimum; Penalty I, started from the identity, crawled for 1900
+// iterations 2e-5 above its minimum on steps that forward differences,
+// biased by their truncation error, misjudged (ZW_TOO_MANY_ITER).
+// Penalty II ends with ZW_TOO_MANY_ITER at its minimum (the iteration limit
+// of 2000 is that of the measurements).
+struct MovedRun {
+    const double *bu = nullptr;
+    long outside = 0;
+};
+MovedRun g_moved;
+
+void count_outside(Integer n, const double x[]) {
+    for (Integer i = 0; i < n; ++i)
+        if (!(x[i] <= g_moved.bu[i])) ++g_moved.outside;
+}
+
+void biggs_exp6(Integer n, const double x[], double *objf, double[], Zor_Comm *) {
+    count_outside(n, x);
+    double s = 0.0;
+    for (int i = 1; i <= 13; ++i) {
+        const double t = 0.1 * i;
+        const double y = std::exp(-t) - 5.0 * std::exp(-10.0 * t) + 3.0 * std::exp(-4.0 * t);
+        const double r = x[2] * std::exp(-t * x[0]) - x[3] * std::exp(-t * x[1]) + x[5] * std::exp(-t * x[4]) - y;
+        s += r * r;
+    }
+    *objf = s;
+}
+
+void penalty_ii(Integer n, const double x[], double *objf, double[], Zor_Comm *) {
+    count_outside(n, x);
+    const double ra = std::sqrt(1e-5);
+    double s = (x[0] - 0.2) * (x[0] - 0.2), q = 0.0;
+    for (Integer i = 1; i < n; ++i) {
+        const double y = std::exp((i + 1) / 10.0) + std::exp(i / 10.0);
+        const double r1 = ra * (std::exp(x[i] / 10.0) + std::exp(x[i - 1] / 10.0) - y);
+        const double r2 = ra * (std::exp(x[i] / 10.0) - std::exp(-0.1));
+        s += r1 * r1 + r2 * r2;
+    }
+    for (Integer j = 0; j < n; ++j) q += static_cast<double>(n - j) * x[j] * x[j];
+    *objf = s + (q - 1.0) * (q - 1.0);
+}
+
+void penalty_i(Integer n, const double x[], double *objf, double[], Zor_Comm *) {
+    count_outside(n, x);
+    double s = 0.0, q = 0.0;
+    for (Integer j = 0; j < n; ++j) {
+        s += 1e-5 * (x[j] - 1.0) * (x[j] - 1.0);
+        q += x[j] * x[j];
+    }
+    *objf = s + (q - 0.25) * (q - 0.25);
+}
+
+TEST(BoundMinimiser, StartsMovedOntoTheirBoundsReachTheBoundedMinimum) {
+    const double none = 1e10;
+    struct Case {
+        const char *name;
+        Zor_ObjFun fn;
+        Vec x0, bu;
+    };
+    const Case cases[] = {
+        {"biggs_exp6", biggs_exp6, {1, 2, 1, 1, 1, 1},
+         {3.590000000000032, none, 2.6900000000000337, none, 0.8900000000000043, none}},
+        {"penalty_ii", penalty_ii, Vec(10, 50.0),
+         {0.1699852446783646, none, 0.007644441765172955, none, 0.034939411376074564, none, 0.09676166973444578,
+          none, 0.3025885530928192, none}},
+        {"penalty_i", penalty_i, {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000},
+         {0.1323100710991163, none, 0.1323100710558591, none, 0.13231007101260833, none, 0.13231007096938646,
+          none, 0.1323100709261188, none}},
+    };
+    const auto rows = zor::test::read_reference_table("bound_moved_start_minima.txt");
+    ASSERT_EQ(rows.size(), 3u);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto &r) { return r.text(0) == c.name; });
+        ASSERT_NE(row, rows.end());
+        const Integer n = static_cast<Integer>(c.x0.size());
+        ASSERT_EQ(row->integer(1), n);
+        Vec x = c.x0, g(c.x0.size()), bl(c.x0.size(), -none), bu = c.bu;
+        g_moved = MovedRun{bu.data(), 0};
+        double f = 0.0;
+        zor::test::SolverOptions options;
+        Zor_E04_Options &o = options.o;
+        o.max_iter = 2000;
+        Recorder rec;
+        e04jbc(n, c.fn, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
+        const Integer code = rec.record().code;
+        EXPECT_TRUE(code == ZE_NOERROR || code == ZW_COND_MIN || code == ZW_LOCAL_SEARCH || code == ZW_TOO_MANY_ITER)
+            << code;
+        EXPECT_EQ(g_moved.outside, 0);
+        const double fstar = row->real(2);
+        EXPECT_GE(f, fstar - 1e-12);
+        EXPECT_LE(f - fstar, 1e-8);
+        for (Integer i = 0; i < n; ++i) {
+            EXPECT_LE(x[i], bu[i]) << i;
+            if (std::fabs(row->real(3 + i) - bu[i]) <= 1e-12) {
+                EXPECT_EQ(x[i], bu[i]) << i;
+            }
         }
     }
 }
