@@ -4390,25 +4390,25 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * 20.7 where exp(-k t) vanishes on the data, ended with ZW_COND_MIN at
  * f = 11.31 and now ends with code 0 at the minimum 0.0056339). Of 36
  * starts of that fit (A 1, 10, 100; k 0.01, 0.1, 1, 10; C 0, 1, 10), 22
- * end at the minimum and 11 with ZW_COND_MIN at k from 47 to 503, where
- * the gradient along k is below 1e-19 and f does not change along k at
- * all: a success needs f to see every free variable that the run carried
- * away from its start. Where the gradient of such a variable times |x_j| +
- * 1 is not 0 but within the rounding of f, eps (1 + |f|), f is evaluated a
- * thousandth of |x_j| + 1 away on either side within the bounds (one or
- * two more calls), and where it has not changed beyond 4 eps |f|, the run
- * ends with ZW_COND_MIN. Three still end with code 0: two at k above 745,
- * where exp(-k) and with it the gradient are exactly 0 (an exact 0, which
- * a term at its minimiser gives too, is not read as a plateau), and one at
- * k = 20.7, where the gradient, 2e-8, passes the tests: judge such an
- * ending by the gradient on exit. Nor does a success come where
- * the gradient of a variable held at a bound says that f falls into the box
- * beyond what the release test lets pass (below -sqrt(eps) at a lower
- * bound, above it at an upper one, and beyond the norm of the free gradient
- * over the number of free variables): the trial moves off the bound are
- * shortened by tenths while the gradient predicts a decrease above the
- * rounding of f, and where none finds a lower value the run ends with
- * ZW_COND_MIN. The release test reads the gradient at x: where x was put on
+ * end at the minimum and 13 with ZW_COND_MIN at k from 47 to 1391, where
+ * the gradient along k is below 1e-19 (exactly 0 above 745) and f does not
+ * change along k at all: a success needs f to see every free variable that
+ * the run carried away from its start. Where the gradient of such a
+ * variable times |x_j| + 1 lies within the rounding of f, eps (1 + |f|),
+ * and the variable moved more than a thousandth of |x_j| + 1 (where the
+ * gradient is exactly 0, which a term at its minimiser gives too, more than
+ * |x_j| + 1 at the start), f is evaluated a thousandth of |x_j| + 1 away on
+ * either side within the bounds (one or two more calls), and where it has
+ * not changed beyond 4 eps |f|, the run ends with ZW_COND_MIN. One still
+ * ends with code 0, at k = 20.7, where the gradient, 2e-8, passes the
+ * tests: judge such an ending by the gradient on exit. Nor does a success
+ * come where the gradient of a variable held at a bound says that f falls
+ * into the box beyond what the release test lets pass (below -sqrt(eps)
+ * at a lower bound, above it at an upper one, and beyond the norm of the
+ * free gradient over the number of free variables): the trial moves off
+ * the bound are shortened by tenths while the gradient predicts a decrease
+ * above the rounding of f, and where none finds a lower value the run ends
+ * with ZW_COND_MIN. The release test reads the gradient at x: where x was put on
  * a bound after the gradient was formed, it is formed again first (one
  * more call). A lower point that the local search finds by more than the
  * tests call significant sends the iteration on from it, however small the

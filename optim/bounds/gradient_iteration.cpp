@@ -432,11 +432,14 @@ void zor::optim::gradient_iteration(Integer n, Zor_ObjFun objfun, Zor_PrintLevel
             if (state[j] <= 0 || !(std::fabs(g[j]) * (std::fabs(x[j]) + 1.0) <= noise)) continue;
             const double h = 1e-3 * (std::fabs(x[j]) + 1.0);
             // Only a variable the run carried farther than that from its
-            // start, and whose gradient is not exactly 0: one that stayed
-            // where it began reached no plateau on the way, and an exact 0 is
-            // what a term at its minimiser gives (x_2 = x_1^2 of Rosenbrock's
-            // valley, held by a bound on x_1).
-            if (g[j] == 0.0 || !(std::fabs(x[j] - v[9][j]) > h)) continue;
+            // start: one that stayed where it began reached no plateau on the
+            // way. An exact 0 is also what a term at its minimiser gives
+            // (x_2 = x_1^2 of Rosenbrock's valley, held by a bound on x_1):
+            // there only a variable carried beyond its own scale at the start,
+            // |x_j| + 1 there (an exponential's rate thrown from 0.1 to 1000,
+            // whose exp(-k) is then exactly 0).
+            const double moved = std::fabs(x[j] - v[9][j]);
+            if (!(moved > h) || (g[j] == 0.0 && !(moved > std::fabs(v[9][j]) + 1.0))) continue;
             bool looked = false, flat = true;
             for (const double s : {h, -h}) {
                 const double xj = x[j] + s;

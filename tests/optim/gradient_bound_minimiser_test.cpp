@@ -1091,11 +1091,9 @@ TEST(GradientBoundMinimiser, PlateauOfAFitIsLeftForItsMinimum) {
 // 1, 10). Many first searches throw k to 20 and beyond, where exp(-k t) has
 // vanished on the data and f no longer sees k or A: a plateau with a gradient
 // far below the rounding of f. A success there is no minimum; each run ends
-// at the minimum (any code) or with a warning. Left out: from (1, 0.01, 0) the
-// run stops at k = 20.7 with a gradient of 2e-8 that the tests pass, and from
-// (100, 0.1, 10) and (100, 1, 0) at k above 745, where exp(-k) is exactly 0
-// and so is the gradient, which the plateau test does not read as one (an
-// exact 0 is also what a term at its minimiser gives).
+// at the minimum (any code) or with a warning; at k above 745 exp(-k) and the
+// gradient along k are exactly 0. Left out: from (1, 0.01, 0) the run stops
+// at k = 20.7 with a gradient of 2e-8 that the tests pass.
 TEST(GradientBoundMinimiser, NoSuccessOnThePlateauOfAFit) {
     const double inf = std::numeric_limits<double>::infinity();
     const double fstar = 0.0056339341483952529515;
@@ -1103,9 +1101,7 @@ TEST(GradientBoundMinimiser, NoSuccessOnThePlateauOfAFit) {
     for (const double a : {1.0, 10.0, 100.0})
         for (const double k : {0.01, 0.1, 1.0, 10.0})
             for (const double c : {0.0, 1.0, 10.0}) {
-                if ((a == 1.0 && k == 0.01 && c == 0.0) || (a == 100.0 && k == 0.1 && c == 10.0) ||
-                    (a == 100.0 && k == 1.0 && c == 0.0))
-                    continue;
+                if (a == 1.0 && k == 0.01 && c == 0.0) continue;
                 SCOPED_TRACE("start (" + std::to_string(a) + ", " + std::to_string(k) + ", " +
                              std::to_string(c) + ")");
                 ScaledProblem p{"exponential fit", 3, exponential_fit, {0, 0, 0}, {1, 1, 1},
@@ -1121,7 +1117,7 @@ TEST(GradientBoundMinimiser, NoSuccessOnThePlateauOfAFit) {
     g_scaled = nullptr;
     // Most starts reach the minimum; the rest are the plateau's warnings.
     EXPECT_GE(at_minimum, 20);
-    EXPECT_GE(warned, 11);
+    EXPECT_GE(warned, 13);
 }
 
 // Two scalings a power of two apart beyond the same limit make one run in
