@@ -3775,14 +3775,15 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * objective whose minimum is far below 1 is best scaled up by the caller:
  * multiply f by a constant c that makes c f about 1 near the minimum. The
  * tests are then relative to f. With c = 1/minimum the two runs above
- * ended with ZW_TOO_MANY_ITER, |g| = 46 at c f = 1.4 and |g| = 8.0e3 at
- * c f = 4.7, while runs that reach a minimum (Osborne 1 from its usual
- * start, Watson with n = 6 and 9, Penalty II with n = 10) ended with
- * ZW_COND_MIN or code 0 at it, with |g| at most 4.1e-3 at c f about 1.
- * With c = 1/f of the first result, Osborne 1 ended with ZW_TOO_MANY_ITER
- * again and Watson with ZW_COND_MIN at 4.726e-10. ZW_COND_MIN usually comes
- * so, at a minimum: unscaled, Watson (n = 9) ends with it at its minimum,
- * 1.39976e-6.
+ * ended with ZW_TOO_MANY_ITER, Osborne 1 with |g| = 5.6e2 at c f = 1.45
+ * and Watson at its minimum (c f = 1.00001, f = 4.7224e-10) with |g| =
+ * 2.6e2, while runs that reach a minimum (Osborne 1 from its usual start,
+ * Watson with n = 6 and 9, Penalty II with n = 10) ended with ZW_COND_MIN
+ * or code 0 at it, with |g| at most 2.3e-3 at c f about 1. With c = 1/f of
+ * the first result, Osborne 1 ended with ZW_TOO_MANY_ITER again (|g| =
+ * 5.9e2 at c f = 1.00004) and Watson with ZW_COND_MIN at 2.77e-9.
+ * ZW_COND_MIN usually comes so, at a minimum: unscaled, Watson (n = 9)
+ * ends with it at its minimum, 1.39976e-6.
  *
  * Large variables. The intervals a cold start prepares are absolute, not
  * relative to x: the first step is 30 sqrt((4|f| + 1) eps) and no interval
