@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "stats/report_expectations.h"
@@ -364,6 +365,52 @@ TEST(SummaryStatistics, HeavyWeightBesideLightOnesAgainstExactMoments) {
         ++cases;
     }
     EXPECT_EQ(cases, 64);
+}
+
+// A far outlier of negligible weight (1e-100) first among values that lie
+// a few times their spread from the origin and below half the spacing of
+// the doubles at the outlier: a first mean taken about the first value
+// lands on the origin, so the sums of powers about it are mostly the
+// distance to the mean (only 5 % to 50 % of the sum of squares is the
+// spread, the table's share), which the moments about the mean must not
+// inherit as cancellation. Exact moments from
+// tests/data/far_outlier/far_outlier_moments.py; the same sample with the
+// outlier last, and times powers of two (values and weights), as a check.
+TEST(SummaryStatistics, FarOutlierOfNegligibleWeightFirstAgainstExactMoments) {
+    constexpr double kEps = 0x1p-52;
+    constexpr double kWeights[] = {0.5, 1.0, 1.5, 2.0, 3.0};
+    int cases = 0;
+    for (const auto &row : zor::test::read_reference_table("far_outlier/far_outlier_moments.txt")) {
+        const double outlier = row.real(1), w0 = row.real(2);
+        const int n = static_cast<int>(row.integer(3)), a = static_cast<int>(row.integer(4));
+        const int k = static_cast<int>(row.integer(5)), s = static_cast<int>(row.integer(6));
+        const int pos = static_cast<int>(row.integer(7));
+        const double sd = row.real(10), skew = row.real(11), kurt = row.real(12);
+        SCOPED_TRACE("line " + std::to_string(row.line));
+        std::vector<double> x, w;
+        if (pos == 0) x.push_back(outlier), w.push_back(w0);
+        for (int i = 1; i < n; ++i) {
+            x.push_back(std::ldexp(static_cast<double>(a + (k * i * i + 3 * i) % 17 - 8), s));
+            w.push_back(kWeights[(k * i) % 5]);
+        }
+        if (pos != 0) x.push_back(outlier), w.push_back(w0);
+        Recorder rec;
+        const Summary got = summarise(x, &w, rec.fail());
+        expect_success(rec, "g01aac");
+        EXPECT_EQ(got.nvalid, n);
+        EXPECT_NEAR(got.sd, sd, 1.5 * kEps * sd);
+        EXPECT_NEAR(got.skew, skew, 8.0 * kEps * std::max(1.0, std::fabs(skew)));
+        EXPECT_NEAR(got.kurt, kurt, 16.0 * kEps * std::max(1.0, std::fabs(kurt)));
+        for (const auto &[kx, kw] : {std::pair{-300, 0}, std::pair{200, -600}, std::pair{0, 500}}) {
+            const std::vector<double> ws = times_power_of_two(w, kw);
+            const Summary scaled = summarise(times_power_of_two(x, kx), &ws, nullptr);
+            EXPECT_EQ(scaled.sd, std::ldexp(got.sd, kx)) << kx << " " << kw;
+            EXPECT_EQ(scaled.skew, got.skew) << kx << " " << kw;
+            EXPECT_EQ(scaled.kurt, got.kurt) << kx << " " << kw;
+        }
+        ++cases;
+    }
+    EXPECT_EQ(cases, 270);
 }
 
 // Values and weights whose largest magnitude is a denormal number (integer
