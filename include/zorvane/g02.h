@@ -888,24 +888,32 @@ ZOR_API void g02dcz(Integer n, double alpha, const double x[], Integer incx, dou
  * has the design, takes its null directions from the design itself and
  * gives the exact split.
  *
- * n serves two ends. With rss given it is the number of observations that
- * enter the degrees of freedom (the effective number after weights or
- * updates: the positive weights), and only rows 0 to ip-1 of q are read.
- * With rss computed it is the number of rows of q, the observations of the
- * fit as g02dac had them (weight 0 included): rows ip to n-1 of column 0
- * make rss, and the observations of weight 0, which a weighted fit of
- * g02dac holds as rows of zeros of the weighted problem, are recognised in
- * q and enter no degree of freedom: beyond row ip-1 a row of q that is 0.0
- * in every column (a zero row stays zero under every reflection that does
- * not pivot on it); among the first ip rows one with no element of an
- * earlier reflection and a positive R(i, i) (what a zero pivot leaves)
- * that the factorisation holds as zero to working precision (e_i^T Q R
- * within 16 eps sqrt(ip) ||R|| of nothing, its response e_i^T Q c within
- * 16 eps of the norm of column 0; Q from the reflections' elements in q
- * alone). So after a weighted g02dac with zero weights, n = g02dac's n and
- * rss <= 0.0 give g02dac's rss and df; so do n = neff and g02dac's rss. A
- * row of a fit without the mean whose model values and response are all
- * 0.0 is taken for weight 0 as well (it adds nothing to the fit).
+ * n is the number of observations in the fit, rss given or computed, and
+ * df = n - rank; it is never inferred from the values in q, which cannot
+ * tell an observation of weight 0 from one whose model row and response
+ * are 0.0 (a blank through the origin). With rss computed, rows ip to n-1
+ * of column 0 are summed, so those rows must hold the residual part of
+ * every observation in the fit. How to call it:
+ * - After g02dac without weights (or all weights positive), possibly
+ *   changed by g02dec or g02dfc: n = g02dac's n, with the rss the last
+ *   routine returned or rss computed.
+ * - After a weighted g02dac with zero weights: n = the number of positive
+ *   weights (g02dac's df + rank), with the rss that g02dac, g02dec or
+ *   g02dfc returned. rss can be computed instead only where every
+ *   observation of weight 0 stands after all the others in g02dac's data
+ *   (in q such a row then stays 0.0 and lies beyond row n-1). Passing
+ *   g02dac's n there counts the observations of weight 0 in df; passing
+ *   the positive weights with rss computed and zero weights among the
+ *   others leaves residuals out of rss.
+ * - After g02dcc: n = the number of observations now in the fit, with the
+ *   rss g02dcc returned; the rows of q beyond ip-1 do not hold the
+ *   observations g02dcc added or removed, so rss is not to be computed.
+ * An rss of exactly 0.0 (an exact fit, as g02dcc or g02dac may return it)
+ * asks for rss to be computed: from a q whose rows ip to n-1 are 0.0 (q
+ * built up by g02dcc from zeros, or g02dac's exact fit) it comes out 0.0
+ * again, df is n - rank and the routine succeeds with se 0. Where q's
+ * rows ip to n-1 still hold a residual part that g02dcc has since made
+ * obsolete, set their column 0 to 0.0 before passing an rss of 0.0.
  *
  * @param n  see above; n >= ip.
  * @param ip  the number of parameters, ip >= 1.
@@ -916,8 +924,7 @@ ZOR_API void g02dcz(Integer n, double alpha, const double x[], Integer incx, dou
  * have it computed (the sum of the squares of q[i][0], i = ip to n-1, plus
  * on the SVD road the squares of the part of c beyond the rank); out: the
  * value used.
- * @param[out] df  n - rank, less the observations of weight 0 found in q
- * when rss is computed.
+ * @param[out] df  n - rank.
  * @param[out] b  ip estimates.
  * @param[out] se  ip standard errors.
  * @param[out] cov  the covariance matrix, ip(ip+1)/2 doubles, upper
@@ -932,9 +939,7 @@ ZOR_API void g02dcz(Integer n, double alpha, const double x[], Integer incx, dou
  * Codes, in check order (nothing written after them): ZE_INT_ARG_LT when
  * n < 1, ip < 1; ZE_2_INT_ARG_LT ("n", "ip") when n < ip, ("tdq", "ip+1");
  * ZE_REAL_ARG_LT (limit "0.0e0") when tol < 0; ZE_ALLOC_FAIL (also for the
- * condition estimate's workspace, with svd TRUE the decomposition's, and
- * with rss computed the n + ip doubles of the test of a leading row for
- * weight 0);
+ * condition estimate's workspace and, with svd TRUE, the decomposition's);
  * ZE_SVD_NOT_CONV when the decomposition fails (svd TRUE; b, cov, df and
  * rank not written). ZE_DOF_LE_ZERO when df < 1: b, rank, df, rss and the
  * unscaled cov are written, se is not meaningful.

@@ -652,8 +652,9 @@ TEST(MultipleRegression, RankDeficientWithTheMeanFarFromZeroAgainstExactValues) 
         EXPECT_LE(worst_fit, 4.0 * spacing + 1e-12 * spread);
         EXPECT_LE(worst_res, 8.0 * static_cast<double>(n) * 0x1p-52 * spread);  // reflections over n rows
         // The routines that take the fit over agree with the exact fit in
-        // rss, se and df: g02ddc on q with rss computed from all its rows
-        // (those of weight 0 leave df), and g02dgc given the same response.
+        // rss, se and df: g02ddc on q called as its header says (n the
+        // positive weights; rss computed from q's rows where no weight is 0,
+        // else g02dac's), and g02dgc given the same response.
         // Their b lies off the exact one by no more than their stated
         // figure, the level t = c_0 / R00 times 8 eps sqrt(n) s_0 / s_(r-1)
         // in 2-norm (they have R, not the design, to find the null
@@ -670,11 +671,12 @@ TEST(MultipleRegression, RankDeficientWithTheMeanFarFromZeroAgainstExactValues) 
         };
         {
             std::vector<double> b(ip), se(ip), cov(ip * (ip + 1) / 2), p(ip * (ip + 2));
-            double rss = 0.0, df = 0.0;
+            const auto zeros = std::count(pr.w.begin(), pr.w.end(), 0.0);
+            double rss = zeros > 0 ? f.rss : 0.0, df = 0.0;
             Zor_Boolean svd = FALSE;
             Integer rank = 0;
             Recorder rec_d;
-            g02ddc(pr.n, pr.ip, f.q.data(), pr.ip + 1, &rss, &df, b.data(), se.data(), cov.data(), &svd, &rank,
+            g02ddc(pr.n - static_cast<Integer>(zeros), pr.ip, f.q.data(), pr.ip + 1, &rss, &df, b.data(), se.data(), cov.data(), &svd, &rank,
                    p.data(), pr.tol, rec_d.fail());
             expect_success(rec_d, "g02ddc");
             EXPECT_EQ(rank, c.rank);

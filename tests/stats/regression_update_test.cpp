@@ -186,6 +186,29 @@ std::vector<int> rows_except(int skip) {
 
 const std::vector<Integer> kThree = {1, 1, 1, 0};
 
+// A sample's rows (x of m columns row-major, y, w) with those of weight 0
+// moved last, the others in turn; and the number of positive weights.
+struct Rows {
+    std::vector<double> x, y, w;
+    Integer positive = 0;
+};
+
+Rows zero_weights_last(const std::vector<double> &x, std::size_t m, const std::vector<double> &y,
+                       const std::vector<double> &w) {
+    Rows r;
+    for (const bool zero : {false, true})
+        for (std::size_t i = 0; i < y.size(); ++i) {
+            if ((w[i] == 0.0) != zero) continue;
+            r.x.insert(r.x.end(), x.begin() + static_cast<std::ptrdiff_t>(i * m),
+                       x.begin() + static_cast<std::ptrdiff_t>((i + 1) * m));
+            r.y.push_back(y[i]);
+            r.w.push_back(w[i]);
+            if (!zero) ++r.positive;
+        }
+    return r;
+}
+
+
 Integer observation(Fit &f, Zor_ObservUpdate update, Integer ix, const double *wt, ZorError *fail,
                     const std::vector<Integer> &sx = kThree, Zor_IncludeMean mean = Zor_MeanInclude) {
     g02dcc(update, mean, kCols, sx.data(), f.q.data(), f.tdq, f.ip, data().x.data(), kRows, kCols, ix,
@@ -548,10 +571,12 @@ TEST(RegressionUpdate, NewResponse) {
 // A straight line with the mean, responses at 0, 1e12 and 1e15, with and
 // without weights (eight of them 0, the first observation's among them),
 // against exact fits (tests/data/far_level_updates/line_fits.py): g02ddc on
-// g02dac's q with rss computed (n the rows of q) and g02dgc taking the
-// response over from the fit of another give the exact df, rss, b and se.
-// Before, g02dgc fitted the response as given (at 1e15 rss 6 % off, the
-// residuals off by 2) and g02ddc counted the rows of weight 0 in df.
+// g02dac's q called as its header says (n the rows of q and rss computed
+// without weights; with them n the positive weights and g02dac's rss, or
+// rss computed with the zero weights last) and g02dgc taking the response
+// over from the fit of another give the exact df, rss, b and se. Before,
+// g02dgc fitted the response as given (at 1e15 rss 6 % off, the residuals
+// off by 2).
 TEST(RegressionUpdate, FarLevelsAndZeroWeightsAgainstExactLines) {
     constexpr Integer n = 40, ip = 2;
     int cases = 0;
@@ -580,9 +605,14 @@ TEST(RegressionUpdate, FarLevelsAndZeroWeightsAgainstExactLines) {
         };
         const std::vector<Integer> sx = {1};
         Fit f = fit_by_g02dac(Zor_MeanInclude, n, sx, y, false, 0.0, &x, 1, wt);
-        {
+        const Rows last = zero_weights_last(x, 1, y, w);
+        std::vector<std::pair<Fit, double>> calls = {{f, weighted ? f.rss : 0.0}};
+        if (weighted) calls.emplace_back(fit_by_g02dac(Zor_MeanInclude, n, sx, last.y, false, 0.0, &last.x, 1,
+                                                       last.w.data()),
+                                         0.0);
+        for (const auto &[fit, rss_in] : calls) {
             Recorder rec_d;
-            const Estimates e = estimates(f, n, ip, 0.0, rec_d.fail(), 0.0);
+            const Estimates e = estimates(fit, last.positive, ip, rss_in, rec_d.fail(), 0.0);
             expect_success(rec_d, "g02ddc");
             EXPECT_EQ(e.df, df);
             expect_line(e.rss, e.b, e.se);
@@ -605,8 +635,10 @@ TEST(RegressionUpdate, FarLevelsAndZeroWeightsAgainstExactLines) {
 // responses at 0, 1e9 and 1e12, with and without weights (six of them 0),
 // against the exact minimum-norm fits (tests/data/far_level_updates/
 // duplicated_column.py). g02dac, which has the design, gives the exact b,
-// the two coefficients of the column even. g02ddc on its q (rss computed,
-// n the rows of q) and g02dgc taking the response over from the fit of
+// the two coefficients of the column even. g02ddc on its q called as its
+// header says (without weights n the rows of q and rss computed; with them
+// n the positive weights and g02dac's rss, or rss computed with the zero
+// weights last) and g02dgc taking the response over from the fit of
 // another give the exact df, rss and se, b_0 and b_2 and the sum of the two
 // coefficients; how they share that sum they take from R, whose null
 // direction is the design's only to its rounding: b lies within the
@@ -658,23 +690,29 @@ TEST(RegressionUpdate, ColumnTwiceFarFromZeroAgainstExactFits) {
         Fit f = fit_by_g02dac(Zor_MeanInclude, n, sx, y, false, 1e-10, &x, m, wt);
         ASSERT_EQ(f.svd, TRUE);
         ASSERT_EQ(f.rank, 3);
-        const auto figure = [&](const double sv[]) {
-            return std::fabs(f.q[0] / f.q[1]) * 8.0 * 0x1p-52 * std::sqrt(static_cast<double>(n)) * sv[0] / sv[2];
+        const auto figure = [](const Fit &fit, Integer rows, const double sv[]) {
+            return std::fabs(fit.q[0] / fit.q[1]) * 8.0 * 0x1p-52 * std::sqrt(static_cast<double>(rows)) * sv[0] /
+                   sv[2];
         };
         EXPECT_EQ(f.df, df);
         expect_se(f.rss, f.se, "g02dac se");
         expect_b(f.b, 0.0, "g02dac");
         EXPECT_NEAR(f.b[1], exact_b[1], 1e-12 * exact_b[1]);  // the design's split: even
         EXPECT_NEAR(f.b[3], exact_b[3], 1e-12 * exact_b[3]);
-        {
+        const Rows last = zero_weights_last(x, m, y, w);
+        std::vector<std::pair<Fit, double>> calls = {{f, weighted ? f.rss : 0.0}};
+        if (weighted) calls.emplace_back(fit_by_g02dac(Zor_MeanInclude, n, sx, last.y, false, 1e-10, &last.x, m,
+                                                       last.w.data()),
+                                         0.0);
+        for (const auto &[fit, rss_in] : calls) {
             Recorder rec_d;
-            const Estimates e = estimates(f, n, ip, 0.0, rec_d.fail());
+            const Estimates e = estimates(fit, last.positive, ip, rss_in, rec_d.fail());
             expect_success(rec_d, "g02ddc");
             EXPECT_EQ(e.svd, TRUE);
             EXPECT_EQ(e.rank, 3);
             EXPECT_EQ(e.df, df);
             expect_se(e.rss, e.se, "g02ddc se");
-            expect_b(e.b, figure(e.p.data() + uip), "g02ddc");
+            expect_b(e.b, figure(fit, last.positive, e.p.data() + uip), "g02ddc");
         }
         f = fit_by_g02dac(Zor_MeanInclude, n, sx, other, false, 1e-10, &x, m, wt);
         ASSERT_EQ(f.rank, 3);
@@ -683,41 +721,229 @@ TEST(RegressionUpdate, ColumnTwiceFarFromZeroAgainstExactFits) {
                f.b.data(), f.se.data(), f.res.data(), f.work.data(), rec.fail());
         expect_success(rec, "g02dgc");
         expect_se(f.rss, f.se, "g02dgc se");
-        expect_b(f.b, figure(f.p.data() + uip), "g02dgc");  // c_0 in q now that of y
+        expect_b(f.b, figure(f, n, f.p.data() + uip), "g02dgc");  // c_0 in q now that of y
         ++cases;
     }
     EXPECT_EQ(cases, 6);
 }
 
-// g02ddc with rss computed takes for weight 0 only rows of the weighted
-// problem that are zero, response included: a line through the origin whose
-// first x is 0 (the factorisation pivots at zero on it, as on a row of
-// weight 0) keeps every observation in df, and so does a first response of
-// 0 beside an x that is not; only both at 0 leave df, adding nothing to the
-// fit.
-TEST(RegressionUpdate, RowsOfZerosOnlyLeaveTheDegreesOfFreedom) {
-    constexpr Integer n = 6, ip = 1, tdq = 2;
+// g02ddc's degrees of freedom are n - rank for the caller's n, whatever the
+// values in q and wherever a row stands: with rss computed from g02dac's
+// q (n its rows) df, rss and se are g02dac's for an observation whose
+// model row and response are 0.0 (a calibration's blank through the
+// origin, the control row of indicators without the mean: in q a row of
+// zeros, as a row of weight 0 is), a first observation that is tiny beside
+// the others, and one of weight 1e-40, each first, in the middle and last.
+// Before, such a row standing among the first ip was taken for one of
+// weight 0 and left out of df (df 19 for 20, se 2.7 % high), last it
+// counted.
+TEST(RegressionUpdate, DegreesOfFreedomOfEveryObservationInAnyOrder) {
     struct Case {
-        double x0, y0;
-        double df;
+        const char *name;
+        Zor_IncludeMean mean;
+        Integer n, m;
+        std::function<void(Integer, double *, double &, double &)> row;  // model row, response, weight
     };
-    for (const Case &c : {Case{0.0, 1.5, 5.0}, Case{2.0, 0.0, 5.0}, Case{0.0, 0.0, 4.0}}) {
-        SCOPED_TRACE("x0 " + std::to_string(c.x0) + ", y0 " + std::to_string(c.y0));
-        std::vector<double> x = {c.x0, 1.0, 2.0, 3.0, 4.0, 5.0}, y = {c.y0, 2.5, 3.5, 6.5, 8.0, 9.5};
-        std::vector<double> b(1), se(1), cov(1), res(n), h(n), q(n * tdq), p(3), work(1);
-        double rss = 0.0, df = 0.0;
-        Zor_Boolean svd = FALSE;
-        Integer rank = 0;
-        g02dac(Zor_MeanZero, n, x.data(), 1, 1, nullptr, ip, y.data(), nullptr, &rss, &df, b.data(), se.data(),
-               cov.data(), res.data(), h.data(), q.data(), tdq, &svd, &rank, p.data(), 0.0, work.data(), nullptr);
-        double got_rss = 0.0, got_df = 0.0;
-        std::vector<double> bd(1), sed(1), covd(1), pd(3);
+    const std::vector<Case> cases = {
+        {"a blank (0, 0) beside a line through the origin", Zor_MeanZero, 21, 1,
+         [](Integer i, double *x, double &y, double &w) {
+             x[0] = i == 0 ? 0.0 : static_cast<double>(i);
+             y = i == 0 ? 0.0 : 2.5 * x[0] + 0.3 * std::sin(7.0 * i);
+             w = 1.0;
+         }},
+        {"a control row (0, 0 | 0) beside two indicators", Zor_MeanZero, 17, 2,
+         [](Integer i, double *x, double &y, double &w) {
+             x[0] = i > 0 && i <= 8 ? 1.0 : 0.0;
+             x[1] = i > 8 ? 1.0 : 0.0;
+             y = i == 0 ? 0.0 : 3.0 + x[1] + 0.5 * std::sin(1.7 * i);
+             w = 1.0;
+         }},
+        {"a tiny observation (-2e-12, 3e-12) beside x up to 1e3", Zor_MeanZero, 21, 1,
+         [](Integer i, double *x, double &y, double &w) {
+             x[0] = i == 0 ? -2e-12 : 50.0 * i;
+             y = i == 0 ? 3e-12 : 0.8 * x[0] + std::cos(3.0 * i);
+             w = 1.0;
+         }},
+        {"an observation of weight 1e-40", Zor_MeanZero, 21, 1,
+         [](Integer i, double *x, double &y, double &w) {
+             x[0] = i == 0 ? -3.0 : 1.0 + 0.45 * i;
+             y = i == 0 ? -2.0 : 0.7 * x[0] + 0.2 * std::sin(5.0 * i);
+             w = i == 0 ? 1e-40 : 1.0;
+         }},
+        {"a blank beside a line with the mean", Zor_MeanInclude, 12, 1,
+         [](Integer i, double *x, double &y, double &w) {
+             x[0] = i == 0 ? 0.0 : static_cast<double>(i);
+             y = i == 0 ? 0.0 : 1.0 + 0.5 * x[0] + 0.25 * std::cos(2.0 * i);
+             w = 1.0;
+         }},
+    };
+    for (const Case &c : cases) {
+        const auto un = static_cast<std::size_t>(c.n), um = static_cast<std::size_t>(c.m);
+        for (const Integer at : {Integer{0}, c.n / 2, c.n - 1}) {
+            SCOPED_TRACE(std::string(c.name) + ", at row " + std::to_string(at));
+            // Row `at` holds the case's row 0, the others follow in turn.
+            std::vector<double> x(un * um), y(un), w(un);
+            for (Integer i = 0; i < c.n; ++i) {
+                const auto r = static_cast<std::size_t>((i + at) % c.n);
+                c.row(i, &x[r * um], y[r], w[r]);
+            }
+            const std::vector<Integer> sx(um, 1);
+            const Fit f = fit_by_g02dac(c.mean, c.n, sx, y, false, 0.0, &x, c.m, w.data());
+            for (const double rss_in : {0.0, f.rss}) {
+                Recorder rec;
+                const Estimates e = estimates(f, c.n, f.ip, rss_in, rec.fail(), 0.0);
+                expect_success(rec, "g02ddc");
+                EXPECT_EQ(e.df, f.df);
+                EXPECT_NEAR(e.rss, f.rss, 1e-13 * f.rss);
+                expect_close(e.se, f.se, 1e-13, "se");
+                expect_close(e.b, f.b, 1e-13, "b");
+            }
+        }
+    }
+}
+
+// An exact fit's rss of 0.0 handed on to g02ddc asks it to compute rss,
+// which then comes out 0.0 again: df stays n - rank and the routine
+// succeeds, se 0. Constant responses on a column of ones built up by
+// g02dcc (from a q of zeros, as g02dac would, g02dac's df) and fitted by
+// g02dac with the mean, with and without weights (then n the positive
+// weights, the zero weight last). Before, g02ddc took the zero rows of q
+// for observations of weight 0: df 0 and ZE_DOF_LE_ZERO.
+TEST(RegressionUpdate, ExactFitWithRssZero) {
+    constexpr Integer n = 3, tdq = 2;
+    std::vector<double> q(n * tdq, 0.0);
+    double rss = 0.0;
+    const double one = 1.0;
+    for (Integer i = 0; i < n; ++i) {
         Recorder rec;
-        g02ddc(n, ip, q.data(), tdq, &got_rss, &got_df, bd.data(), sed.data(), covd.data(), &svd, &rank, pd.data(),
-               0.0, rec.fail());
+        g02dcc(Zor_AddObservation, Zor_MeanZero, 1, nullptr, q.data(), tdq, 1, &one, 1, 1, 1, 5.0, nullptr, &rss,
+               rec.fail());
+        expect_success(rec, "g02dcc");
+    }
+    ASSERT_EQ(rss, 0.0);
+    {
+        Fit f;
+        f.tdq = tdq;
+        f.q = q;
+        Recorder rec;
+        const Estimates e = estimates(f, n, 1, rss, rec.fail(), 0.0);
         expect_success(rec, "g02ddc");
-        EXPECT_EQ(got_df, c.df);
-        EXPECT_NEAR(got_rss, rss, 1e-13 * rss);
+        EXPECT_EQ(e.df, 2.0);
+        EXPECT_EQ(e.rss, 0.0);
+        EXPECT_NEAR(e.b[0], 5.0, 4e-16 * 5.0);
+        EXPECT_EQ(e.se[0], 0.0);
+    }
+    for (const bool weighted : {false, true}) {
+        SCOPED_TRACE(weighted ? "weighted" : "unweighted");
+        const std::vector<double> x(6, 0.0), y(6, 5.0), w = {1.0, 2.0, 0.5, 3.0, 1.5, 0.0};
+        const Fit f = fit_by_g02dac(Zor_MeanInclude, 6, {0}, y, false, 0.0, &x, 1, weighted ? w.data() : nullptr);
+        ASSERT_EQ(f.rss, 0.0);
+        Recorder rec;
+        const Estimates e = estimates(f, weighted ? 5 : 6, 1, f.rss, rec.fail(), 0.0);
+        expect_success(rec, "g02ddc");
+        EXPECT_EQ(e.df, f.df);
+        EXPECT_EQ(e.rss, 0.0);
+        EXPECT_NEAR(e.b[0], 5.0, 4e-16 * 5.0);
+        EXPECT_EQ(e.se[0], 0.0);
+    }
+}
+
+// A weighted fit of 30 rows, three of weight 0 (the first among them),
+// taken further as the header of g02ddc says: n the number of positive
+// weights (27), with the rss that g02dac, g02dfc, g02dec or g02dcc
+// returned, or, with every zero weight placed last, with rss computed.
+// Each gives g02dac's df, rss, b, se and cov on the same data and model:
+// g02ddc on g02dac's q, after g02dfc deletes x1, after g02dec adds x2 to
+// the mean, x0 and x1, and after g02dcc adds row 6 to the fit of the
+// others. Before, with rss computed and n = 30, g02dfc's fit gave df 25
+// (g02dac 24).
+TEST(RegressionUpdate, FitsWithZeroWeightsCalledAsTheHeaderSays) {
+    constexpr Integer n = 30, m = 3, neff = 27;
+    constexpr auto un = static_cast<std::size_t>(n);
+    std::vector<double> x(un * m), y(un), w(un);
+    for (std::size_t i = 0; i < un; ++i) {
+        const double t = static_cast<double>(i);
+        x[i * m] = t;
+        x[i * m + 1] = static_cast<double>((7 * i) % 11) - 5.0;
+        x[i * m + 2] = static_cast<double>((i * i) % 13) / 4.0;
+        y[i] = 2.0 + 0.5 * t - x[i * m + 1] + 0.25 * x[i * m + 2] + 0.3 * std::sin(1.9 * t);
+        w[i] = i == 0 || i == 11 || i == 23 ? 0.0 : 1.0 + static_cast<double>(i % 3) / 2.0;
+    }
+    // The same data with the rows of weight 0 moved last, the others in turn.
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < un; ++i)
+        if (w[i] > 0.0) order.push_back(i);
+    for (std::size_t i = 0; i < un; ++i)
+        if (w[i] == 0.0) order.push_back(i);
+    std::vector<double> xl(un * m), yl(un), wl(un);
+    for (std::size_t i = 0; i < un; ++i) {
+        for (std::size_t j = 0; j < m; ++j) xl[i * m + j] = x[order[i] * m + j];
+        yl[i] = y[order[i]];
+        wl[i] = w[order[i]];
+    }
+    const auto expect_fit = [](const Estimates &e, const Fit &ref, const char *what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(e.df, ref.df);
+        EXPECT_NEAR(e.rss, ref.rss, 1e-12 * ref.rss);
+        expect_close(e.b, ref.b, 1e-12, "b");
+        expect_close(e.se, ref.se, 1e-12, "se");
+        expect_close(e.cov, ref.cov, 1e-12, "cov");
+    };
+    const std::vector<Integer> all = {1, 1, 1}, no_x1 = {1, 0, 1}, no_x2 = {1, 1, 0};
+    for (const bool last : {false, true}) {
+        SCOPED_TRACE(last ? "zero weights last" : "zero weights among the others");
+        const std::vector<double> &xs = last ? xl : x, &ys = last ? yl : y, &ws = last ? wl : w;
+        const Fit full = fit_by_g02dac(Zor_MeanInclude, n, all, ys, false, 0.0, &xs, m, ws.data());
+        const Fit without_x1 = fit_by_g02dac(Zor_MeanInclude, n, no_x1, ys, false, 0.0, &xs, m, ws.data());
+        ASSERT_EQ(full.df, static_cast<double>(neff - 4));
+        // Each fit's rss, and where the zero weights stand last also rss
+        // computed from q.
+        const auto run = [&](const Fit &f, Integer ip, double rss, const Fit &ref, const char *what) {
+            for (const double in : last ? std::vector<double>{rss, 0.0} : std::vector<double>{rss}) {
+                Recorder rec;
+                expect_fit(estimates(f, neff, ip, in, rec.fail(), 0.0), ref, what);
+                expect_success(rec, "g02ddc");
+            }
+        };
+        run(full, 4, full.rss, full, "g02dac");
+        {
+            Fit f = full;
+            Recorder rec;
+            g02dfc(4, f.q.data(), f.tdq, 3, &f.rss, rec.fail());
+            expect_success(rec, "g02dfc");
+            run(f, 3, f.rss, without_x1, "g02dfc");
+        }
+        {
+            Fit f = fit_by_g02dac(Zor_MeanInclude, n, no_x2, ys, false, 0.0, &xs, m, ws.data());
+            std::vector<double> x2(un);
+            for (std::size_t i = 0; i < un; ++i) x2[i] = xs[i * m + 2];
+            Recorder rec;
+            g02dec(n, 3, f.q.data(), f.tdq, f.p.data(), ws.data(), x2.data(), &f.rss, 1e-10, rec.fail());
+            expect_success(rec, "g02dec");
+            run(f, 4, f.rss, full, "g02dec");
+        }
+        {
+            // Row 6 (weight 1.0, among the positive ones in both orders)
+            // moved to the end, fitted without it and added.
+            const std::size_t row = last ? 5 : 6;
+            ASSERT_GT(ws[row], 0.0);
+            std::vector<double> xr, yr, wr;
+            for (std::size_t i = 0; i <= un; ++i) {
+                const std::size_t k = i == un ? row : i;
+                if (i == row) continue;
+                for (std::size_t j = 0; j < m; ++j) xr.push_back(xs[k * m + j]);
+                yr.push_back(ys[k]);
+                wr.push_back(ws[k]);
+            }
+            Fit f = fit_by_g02dac(Zor_MeanInclude, n - 1, all, yr, false, 0.0, &xr, m, wr.data());
+            Recorder rec;
+            g02dcc(Zor_AddObservation, Zor_MeanInclude, m, all.data(), f.q.data(), f.tdq, 4, xr.data(), n, m, n,
+                   yr[un - 1], &wr[un - 1], &f.rss, rec.fail());
+            expect_success(rec, "g02dcc");
+            Recorder rec_d;
+            expect_fit(estimates(f, neff, 4, f.rss, rec_d.fail(), 0.0), full, "g02dcc");
+            expect_success(rec_d, "g02ddc");
+        }
     }
 }
 
@@ -864,17 +1090,18 @@ TEST(RegressionUpdate, AllocationFailures) {
     const Data &d = data();
     const Fit start = fit_by_g02dac(Zor_MeanInclude, kRows, kThree, d.y, true);
     const std::vector<double> x3 = d.column(3);
-    // A fit whose first weight is 0, so that g02ddc with rss computed takes
-    // the scratch of its test of a leading row for weight 0 as well.
+    // A fit whose first weight is 0, estimated as g02ddc's header says (n
+    // the positive weights, g02dac's rss).
     std::vector<double> w0 = d.w;
     w0[0] = 0.0;
     std::vector<double> q0(static_cast<std::size_t>(kRows) * 5), scratch(64);
+    double rss0 = 0.0;
     {
-        double rss = 0.0, df = 0.0;
+        double df = 0.0;
         Zor_Boolean svd = FALSE;
         Integer rank = 0;
         std::vector<double> b(4), se(4), cov(10), res(kRows), h(kRows), p(24), work(31);
-        g02dac(Zor_MeanInclude, kRows, d.x.data(), kCols, kCols, kThree.data(), 4, d.y.data(), w0.data(), &rss, &df,
+        g02dac(Zor_MeanInclude, kRows, d.x.data(), kCols, kCols, kThree.data(), 4, d.y.data(), w0.data(), &rss0, &df,
                b.data(), se.data(), cov.data(), res.data(), h.data(), q0.data(), 5, &svd, &rank, p.data(), 1e-10,
                work.data(), nullptr);
         ASSERT_EQ(df, static_cast<double>(kRows - 5));
@@ -888,10 +1115,10 @@ TEST(RegressionUpdate, AllocationFailures) {
         {"g02ddc", [&](Fit &f, ZorError *e) { estimates(f, kRows, 4, 0.0, e); }},
         {"g02ddc", [&](Fit &f, ZorError *e) { estimates(f, kRows, 4, 0.0, e, 0.5); }},
         {"g02ddc", [&](Fit &, ZorError *e) {
-             double rss = 0.0, df = 0.0;
+             double rss = rss0, df = 0.0;
              Zor_Boolean svd = FALSE;
              Integer rank = 0;
-             g02ddc(kRows, 4, q0.data(), 5, &rss, &df, scratch.data(), scratch.data() + 4, scratch.data() + 8, &svd,
+             g02ddc(kRows - 1, 4, q0.data(), 5, &rss, &df, scratch.data(), scratch.data() + 4, scratch.data() + 8, &svd,
                     &rank, scratch.data() + 20, 1e-10, e);
              if (e->code == ZE_NOERROR) {
                  EXPECT_EQ(df, static_cast<double>(kRows - 5));
