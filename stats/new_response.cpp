@@ -33,8 +33,9 @@ extern "C" ZOR_API void g02dgc(Integer n, const double wt[], double *rss, Intege
     const auto un = static_cast<std::size_t>(n), uip = static_cast<std::size_t>(ip);
     // With the mean in the fit the response is fitted about its own level,
     // as the fit itself was, so that c and the residuals do not carry the
-    // rounding of a level far from zero.
-    const double y0 = constant_first_column(n, wt, q, tdq, p) ? response_level(n, y, wt) : 0.0;
+    // rounding of a level far from zero. Column 0 is free: it receives the
+    // new response.
+    const double y0 = ones_first_column(n, wt, q, tdq, p) ? response_level(n, y, wt) : 0.0;
     for (std::size_t i = 0; i < un; ++i) Q(i, 0) = wt != nullptr ? std::sqrt(wt[i]) * (y[i] - y0) : y[i] - y0;
     if (!apply_q(Zor_Trans, n, ip, q, tdq, p, 1, q, tdq)) return zor::report(fail, kName, ZE_ALLOC_FAIL);
     if (svd == FALSE) {

@@ -145,17 +145,22 @@ double response_level(Integer n, const double y[], const double wt[]) noexcept {
     return std::isfinite(level) ? level : 0.0;
 }
 
-bool constant_first_column(Integer n, const double wt[], const double q[], Integer tdq,
-                           const double p[]) noexcept {
-    const Matrix<const double> Q(q, tdq);
+bool ones_first_column(Integer n, const double wt[], double q[], Integer tdq, const double p[]) noexcept {
+    const Matrix<double> Q(q, tdq);
     const double r00 = Q(0, 1), zeta = p[0];
-    if (!(zeta >= 1.0) || !std::isfinite(r00) || r00 == 0.0) return false;
-    const double tol = 16.0 * std::numeric_limits<double>::epsilon() * std::fabs(r00);
-    for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
-        const double a = i == 0 ? -(zeta * zeta - 1.0) * r00 : -(zeta * r00) * Q(i, 1);
-        const double s = wt == nullptr ? 1.0 : (wt[i] > 0.0 ? std::sqrt(wt[i]) : 0.0);
-        if (!(std::fabs(a - s) <= tol)) return false;
-    }
+    if (!(zeta >= 1.0) || n < 2) return false;
+    // The reflection of the column sqrt(w_i) (1 without weights), formed
+    // as the factorisation forms its first one (g02dac: that column as
+    // given, through f01qcc; g02dec: the first variable added to an empty
+    // fit, whose tolerance only decides whether a reflection is formed),
+    // in column 0 at the same stride.
+    const auto un = static_cast<size_t>(n);
+    for (size_t i = 0; i < un; ++i) Q(i, 0) = wt == nullptr ? 1.0 : wt[i] > 0.0 ? std::sqrt(wt[i]) : 0.0;
+    double z = 0.0;
+    f06frc(n - 1, &Q(0, 0), &Q(1, 0), tdq, 0.0, &z);
+    if (z != zeta || Q(0, 0) != r00) return false;
+    for (size_t i = 1; i < un; ++i)
+        if (Q(i, 0) != Q(i, 1)) return false;
     return true;
 }
 

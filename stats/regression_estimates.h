@@ -52,12 +52,14 @@ bool weighted_residuals(Integer n, Integer ip, double q[], Integer tdq, const do
 double response_level(Integer n, const double y[], const double wt[]) noexcept;
 
 // Whether the first column of the factorised design in q (n rows, the
-// first reflection's scalar p[0]) is the constant column of a fit with the
-// mean, sqrt(w_i) (1 without weights) in every row: the column the first
-// reflection was formed from, a_0 = -(zeta^2 - 1) R00 and
-// a_i = -zeta R00 v_i, within 16 eps of its norm.
-bool constant_first_column(Integer n, const double wt[], const double q[], Integer tdq,
-                           const double p[]) noexcept;
+// first reflection's scalar p[0]) is exactly the constant column of a fit
+// with the mean, sqrt(w_i) in every row (1 without weights; 0 for a zero
+// weight): the first reflection formed from that column again reproduces
+// R00, zeta and the reflection's elements bit for bit. A column that is
+// only close to it (a constant 1 + 1e-13 of a model without the mean) is
+// not taken for it: its level would go back into b_0 unscaled. Column 0
+// of q serves as scratch and is overwritten.
+bool ones_first_column(Integer n, const double wt[], double q[], Integer tdq, const double p[]) noexcept;
 
 // The estimates of a response fitted about its level y0 made those of the
 // response itself at rank 0 or full rank: b_0 gains y0 at full rank; at

@@ -1018,14 +1018,18 @@ ZOR_API void g02dfc(Integer ip, double q[], Integer tdq, Integer indx, double *r
  * freedom are those of the existing fit).
  *
  * Where the fit has the mean (the first column of the factorised design is
- * sqrt(w_i), 1 without weights, within 16 eps of its norm, as the first
- * reflection recorded it), the response is fitted about its weighted mean
- * y0, as g02dac fits its own: sqrt(w_i)(y_i - y0) is multiplied by Q^T, b_0
- * gains y0 (at rank 0 the residuals take the level), and c_0 in q is made
- * that of the response itself; so c and the residuals do not carry the
- * rounding of a level far from zero. Below full rank y0 is put back along
- * the rank-r model as g02ddc puts back its t (the dropped directions are
- * the rows of P^T beyond the rank in p; one is null where
+ * exactly sqrt(w_i), 1 without weights: the first reflection formed again
+ * from that column reproduces R00, p[0] and the reflection's elements in q
+ * bit for bit, as for g02dac with the mean, a column of ones given as data,
+ * or g02dec adding a column of ones first), the response is fitted about
+ * its weighted mean y0, as g02dac fits its own: sqrt(w_i)(y_i - y0) is
+ * multiplied by Q^T, b_0 gains y0 (at rank 0 the residuals take the
+ * level), and c_0 in q is made that of the response itself; so c and the
+ * residuals do not carry the rounding of a level far from zero. A first
+ * column that is only near that (a constant 1 + 1e-13 in a model without
+ * the mean) is fitted as given, as g02dac fits it. Below full rank y0 is
+ * put back along the rank-r model as g02ddc puts back its t (the dropped
+ * directions are the rows of P^T beyond the rank in p; one is null where
  * s_k <= 8 eps sqrt(n) s_0): rss and se as g02dac's; b is held as
  * g02ddc's is below full rank far from zero (g02dgc too has R and not
  * the design): it may lie off the design's minimum-norm solution by up to

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -566,6 +567,51 @@ TEST(RegressionUpdate, NewResponse) {
     expect_close(f.cov, direct.cov, 1e-12, "svd cov");
     expect_close(res, direct.res, 1e-12, "svd res");
     EXPECT_NEAR(f.rss, direct.rss, 1e-12 * direct.rss);
+}
+
+// g02dgc fits a new response about its level only where the fit's first
+// column is exactly the constant column sqrt(w_i) (the mean, or a column of
+// ones given as data): a first column that is a constant near 1 (1 + 1e-13,
+// 1 - 3e-14, one unit in the last place above 1) in a model without the
+// mean is fitted as given, as g02dac fits it, so that b_0 is not off by the
+// level times the constant's distance from 1. n = 10000, with and without
+// weights; b, se and rss against g02dac's fit of the same response (with
+// the mean where the column is ones). Before,
+// a constant within 16 eps sqrt(n) of 1 was taken for the mean: b_0 1e-13
+// relative off (g02dac within 8e-15 of the exact fit).
+TEST(RegressionUpdate, NewResponseBesideAConstantColumnNearOne) {
+    constexpr Integer n = 10000, m = 2, ip = 2;
+    constexpr auto un = static_cast<std::size_t>(n);
+    for (const double c : {1.0 + 1e-13, 1.0 - 3e-14, 1.0 + 0x1p-52, 1.0})
+        for (const bool weighted : {false, true}) {
+            char label[64];
+            std::snprintf(label, sizeof label, "constant 1 %+.3g%s", c - 1.0, weighted ? ", weighted" : "");
+            SCOPED_TRACE(label);
+            std::vector<double> x(un * m), y(un), other(un), w(un);
+            for (std::size_t i = 0; i < un; ++i) {
+                const double t = static_cast<double>(i);
+                x[i * m] = c;
+                x[i * m + 1] = std::sin(0.37 * t);
+                other[i] = 0.5 + x[i * m + 1] + 0.1 * std::cos(1.3 * t);
+                y[i] = 0.5 + 2.0 * x[i * m + 1] + 0.1 * std::sin(2.9 * t);
+                w[i] = i % 9 == 4 ? 0.0 : 0.5 + static_cast<double>(i % 4) / 4.0;
+            }
+            const double *wt = weighted ? w.data() : nullptr;
+            const std::vector<Integer> sx = {1, 1};
+            Fit f = fit_by_g02dac(Zor_MeanZero, n, sx, other, false, 0.0, &x, m, wt);
+            // A column of ones is the mean: g02dac with the mean fits about
+            // the level as well.
+            const Fit direct = c == 1.0 ? fit_by_g02dac(Zor_MeanInclude, n, {0, 1}, y, false, 0.0, &x, m, wt)
+                                        : fit_by_g02dac(Zor_MeanZero, n, sx, y, false, 0.0, &x, m, wt);
+            Recorder rec;
+            g02dgc(n, wt, &f.rss, ip, f.rank, f.cov.data(), f.q.data(), f.tdq, f.svd, f.p.data(), y.data(),
+                   f.b.data(), f.se.data(), f.res.data(), f.work.data(), rec.fail());
+            expect_success(rec, "g02dgc");
+            EXPECT_NEAR(f.b[0], direct.b[0], 1e-14 * std::fabs(direct.b[0]));
+            EXPECT_NEAR(f.b[1], direct.b[1], 1e-14 * std::fabs(direct.b[1]));
+            expect_close(f.se, direct.se, 1e-13, "se");
+            EXPECT_NEAR(f.rss, direct.rss, 1e-13 * direct.rss);
+        }
 }
 
 // A straight line with the mean, responses at 0, 1e12 and 1e15, with and
