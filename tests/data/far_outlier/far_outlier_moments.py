@@ -16,7 +16,8 @@ the spread of the b_i (2^s), while a first value of D makes a pass that
 starts from D land on the origin. share = M2 / S2 is the part of the sum of
 squares about the origin that is the sum of squares about the mean.
 
-The doubles are dyadic rationals, so the sums of the weighted powers of the
+The moments are those of ../heavy_weights/heavy_weight_moments.py: the
+doubles are dyadic rationals, so the sums of the weighted powers of the
 deviations about the exact mean are formed exactly in fractions; only the
 square root and the final quotients are taken in 40-digit arithmetic
 (mpmath). The variance is sum w (x - mean)^2 W / (W^2 - sum w^2),
@@ -27,9 +28,13 @@ Rows ('#' comments):
   outlier <D> <w0> <n> <a> <k> <s> <pos> <share> <mean> <sd> <skew> <kurt>
 """
 import os
+import sys
 from fractions import Fraction
 
 import mpmath as mp
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "heavy_weights"))
+from heavy_weight_moments import f, moments, write_table  # noqa: E402  (the same exact moments)
 
 mp.mp.dps = 40
 
@@ -44,26 +49,13 @@ def sample(D, w0, n, a, k, s, pos):
     return rest + [D], wrest + [w0]
 
 
-def moments(x, w):
+def share(x, w):
+    """M2 / S2: the sum of weighted squares about the exact mean over that about the origin."""
     X = [Fraction(v) for v in x]
     Wt = [Fraction(v) for v in w]
-    W = sum(Wt)
-    mean = sum(a * b for a, b in zip(Wt, X)) / W
-    m = [sum(b * (a - mean) ** k for a, b in zip(X, Wt)) for k in (2, 3, 4)]
-    s2 = sum(b * a * a for a, b in zip(X, Wt))
-    r = W / (W * W - sum(b * b for b in Wt))
-    var = r * m[0]
-    sd = mp.sqrt(mp.mpf(var.numerator) / var.denominator)
-    skew = mp.mpf((r * m[1]).numerator) / (r * m[1]).denominator / (sd * sd * sd)
-    kurt4 = r * m[2] / (var * var)
-    kurt = mp.mpf(kurt4.numerator) / kurt4.denominator - 3
-    return mean, sd, skew, kurt, m[0] / s2
-
-
-def f(v):
-    if isinstance(v, Fraction):
-        return mp.nstr(mp.mpf(v.numerator) / v.denominator, 20)
-    return mp.nstr(v, 20, min_fixed=-1, max_fixed=1)
+    mean = sum(a * b for a, b in zip(Wt, X)) / sum(Wt)
+    ratio = sum(b * (a - mean) ** 2 for a, b in zip(X, Wt)) / sum(b * a * a for a, b in zip(X, Wt))
+    return mp.nstr(mp.mpf(ratio.numerator) / ratio.denominator, 3)
 
 
 # (D, s): s the largest exponent for which (a + 8) 2^s, a + 8 < 32, stays
@@ -80,15 +72,11 @@ def main():
                     for pos in (0, n - 1):
                         x, w = sample(D, 1e-100, n, a, k, s, pos)
                         assert all(abs(v) < abs(D) * 2.0 ** -54 for v in x if v != D)
-                        mean, sd, skew, kurt, share = moments(x, w)
+                        mean, sd, skew, kurt, _ = moments(x, w)
                         rows.append("outlier %r %r %d %d %d %d %d %s %s %s %s %s" % (
-                            D, 1e-100, n, a, k, s, pos, mp.nstr(mp.mpf(share.numerator) / share.denominator, 3),
-                            f(mean), f(sd), f(skew), f(kurt)))
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "far_outlier_moments.txt")
-    with open(out, "w") as fh:
-        fh.write("# Made by far_outlier_moments.py beside this file; see its opening comment.\n")
-        fh.write("# outlier <D> <w0> <n> <a> <k> <s> <pos> <share> <mean> <sd> <skew> <kurt>\n")
-        fh.write("\n".join(rows) + "\n")
+                            D, 1e-100, n, a, k, s, pos, share(x, w), f(mean), f(sd), f(skew), f(kurt)))
+    write_table(__file__, "far_outlier_moments.txt",
+                "outlier <D> <w0> <n> <a> <k> <s> <pos> <share> <mean> <sd> <skew> <kurt>", rows)
 
 
 if __name__ == "__main__":

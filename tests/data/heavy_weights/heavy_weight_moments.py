@@ -44,6 +44,15 @@ def f(v):
     return mp.nstr(v, 20, min_fixed=-1, max_fixed=1)
 
 
+def write_table(script, name, columns, rows):
+    """Writes rows to the file name beside script, under two comment lines."""
+    folder = os.path.dirname(os.path.abspath(script))
+    with open(os.path.join(folder, name), "w") as fh:
+        fh.write("# Made by %s beside this file; see its opening comment.\n" % os.path.basename(script))
+        fh.write("# %s\n" % columns)
+        fh.write("\n".join(rows) + "\n")
+
+
 def main():
     rows = []
     for level in (0.0, 1e12):
@@ -58,11 +67,8 @@ def main():
                     mean, sd, skew, kurt, W = moments(x, w)
                     rows.append("heavy %r %r %r %d %s %s %s %s %s" % (
                         level, heavy, light, pos, f(mean), f(sd), f(skew), f(kurt), f(W)))
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "heavy_weight_moments.txt")
-    with open(out, "w") as fh:
-        fh.write("# Made by heavy_weight_moments.py beside this file; see its opening comment.\n")
-        fh.write("# heavy <level> <heavy> <light> <pos> <mean> <sd> <skew> <kurt> <wsum>\n")
-        fh.write("\n".join(rows) + "\n")
+    write_table(__file__, "heavy_weight_moments.txt",
+                "heavy <level> <heavy> <light> <pos> <mean> <sd> <skew> <kurt> <wsum>", rows)
 
 
 if __name__ == "__main__":
