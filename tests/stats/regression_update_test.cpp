@@ -780,9 +780,9 @@ TEST(RegressionUpdate, ColumnTwiceFarFromZeroAgainstExactFits) {
 // origin, the control row of indicators without the mean: in q a row of
 // zeros, as a row of weight 0 is), a first observation that is tiny beside
 // the others, and one of weight 1e-40, each first, in the middle and last.
-// Before, such a row standing among the first ip was taken for one of
-// weight 0 and left out of df (df 19 for 20, se 2.7 % high), last it
-// counted.
+// The same under powers of two of the response and the weights. Before,
+// such a row standing among the first ip was taken for one of weight 0 and
+// left out of df (df 19 for 20, se 2.7 % high), last it counted.
 TEST(RegressionUpdate, DegreesOfFreedomOfEveryObservationInAnyOrder) {
     struct Case {
         const char *name;
@@ -843,6 +843,23 @@ TEST(RegressionUpdate, DegreesOfFreedomOfEveryObservationInAnyOrder) {
                 EXPECT_NEAR(e.rss, f.rss, 1e-13 * f.rss);
                 expect_close(e.se, f.se, 1e-13, "se");
                 expect_close(e.b, f.b, 1e-13, "b");
+                // The response times 2^k and the weights times 4^j: b and se
+                // times 2^k, rss times 4^(k+j), df the same, bit for bit.
+                for (const auto &[k, j] : {std::pair{-40, 0}, std::pair{60, 3}}) {
+                    std::vector<double> ys(y), ws(w);
+                    for (double &v : ys) v = std::ldexp(v, k);
+                    for (double &v : ws) v = std::ldexp(v, 2 * j);
+                    const Fit g = fit_by_g02dac(c.mean, c.n, sx, ys, false, 0.0, &x, c.m, ws.data());
+                    Recorder rec_s;
+                    const Estimates es = estimates(g, c.n, g.ip, rss_in == 0.0 ? 0.0 : g.rss, rec_s.fail(), 0.0);
+                    expect_success(rec_s, "g02ddc");
+                    EXPECT_EQ(es.df, e.df);
+                    EXPECT_EQ(es.rss, std::ldexp(e.rss, 2 * (k + j)));
+                    for (std::size_t i = 0; i < e.b.size(); ++i) {
+                        EXPECT_EQ(es.b[i], std::ldexp(e.b[i], k)) << k << " " << j;
+                        EXPECT_EQ(es.se[i], std::ldexp(e.se[i], k)) << k << " " << j;
+                    }
+                }
             }
         }
     }
