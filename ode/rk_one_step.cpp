@@ -285,7 +285,9 @@ extern "C" ZOR_API void d02pdc(Integer neq, Zor_RKUserFn f, double *tnow, double
     if (outcome != 1) {
         Zor_RKStepState &st = comm->step_state;
         *tnow = st.t;
-        st.at_tend = comm->problem.tend == *tnow ? TRUE : FALSE;
+        // tend is reached by the step that landed on it: far from t = 0 the
+        // time of a shorter step can round to tend too.
+        st.at_tend = outcome == 0 && st.at_tend ? TRUE : FALSE;
         comm->ended_at_tend = st.at_tend;
         const double *y = work_vector(comm, comm->index.ix_y);
         const double *yp = work_vector(comm, comm->index.ix_yp);

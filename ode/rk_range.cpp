@@ -137,8 +137,10 @@ Integer integrate(Integer neq, Zor_RKUserFn f, double twant, double *tgot, doubl
     // One quiet record for the inner calls (each clears its code).
     ZorError inner = zor::quiet_record();
     for (;;) {
-        // Past twant in elapsed times; a step onto twant ends there exactly.
-        const bool ready = interp ? zor::ode::elapsed_less(comm->t_elapsed, tw) * dir >= 0.0 : st.t == twant;
+        // Past twant in elapsed times; a step that landed on the end point
+        // (twant with the 8(7) pair) has reached it exactly.
+        const bool ready =
+            interp ? zor::ode::span_diff(zor::ode::reached(comm), tw) * dir >= 0.0 : st.at_tend != FALSE;
         if (ready) {
             if (interp) {
                 d02pxc(neq, twant, Zor_SolDer, neq, ygot, ypgot, f, comm, user, &inner);

@@ -46,7 +46,8 @@
  * t_old, tcurr, d02pdc's tnow, a t returned short of tout) are the double
  * nearest origin + elapsed, rounded once, and f is evaluated at the double
  * nearest each time it needs (tend itself for the stage of a step that lands
- * on tend). A problem whose f does not depend on t,
+ * on tend, which has then reached tend itself in every later comparison,
+ * also where tend - tstart is not a double). A problem whose f does not depend on t,
  * integrated over a range that is a double from a start t0 (t0 + range
  * exact), takes the steps and gives the results of its start at t = 0, to
  * the bit: the oscillator y'' = -y over 8 from t0 = 1.7e9, 2^40, 1e12 or
@@ -268,7 +269,9 @@ typedef struct {
  * @param[in] hstart  the first step to try (its sign is ignored); 0.0, a
  *                    NaN, or a step longer than the range or shorter than
  *                    hmin lets the integrator choose it (the set-up's guess
- *                    is an eighth of the range, at least hmin).
+ *                    is an eighth of the range, at least the smallest step
+ *                    at the start in elapsed times, max(sqrt(x02amc()),
+ *                    min_step_frac |tend - tstart|), as from tstart = 0).
  * @param[out] comm  the record set up for the suite.
  * @param[in,out] fail  the error record, or null; its code is cleared at
  *                      entry.
@@ -551,7 +554,12 @@ ZOR_API void d02pxz(const double y[], const double yp[], const double p[], doubl
  * distances to tend are those from the elapsed time reached, the smallest
  * step allowed is hmin = max(sqrt(x02amc()), min_step_frac max(|e|, |e +
  * h|)) with e the elapsed time, and *tnow is the double nearest tstart + e
- * (tend itself after the last step). When
+ * (tend itself after the last step, which has then reached tend in every
+ * later comparison too, also where tend - tstart is not a double). Far
+ * from t = 0, where the steps are finer than the spacing of t, *tnow can
+ * be tend a step or more before the step that lands on it: the last step
+ * is the one after which comm->step_state.at_tend is 1, and a call after
+ * it reports ZE_RK_PDC_TEND. When
  * the set-up asked for the global error assessment, every step is
  * integrated again in smaller steps and compared (see d02pzc).
  *

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "zorvane/d02.h"
@@ -276,6 +277,87 @@ TEST(NonstiffFarStart, ErrorAssessmentIsItsRunFromZero) {
             EXPECT_EQ(far.max_err, zero.max_err) << "pair " << pair << " from " << t0;
             // Where: the double nearest t0 plus where it lay from 0.
             EXPECT_EQ(far.t_max_err, t0 + zero.t_max_err) << "pair " << pair << " from " << t0;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A fast oscillator, y1' = y2, y2' = -1e4 y1, y(t0) = (1, 0), over 0.125
+// from t0 = +-1e12 and 2^40, where t is spaced up to 1.2e-4: the steps
+// (about 1e-3 at tol 1e-7) are a few spacings of t, far below the smallest
+// step the precision of t itself would allow (8.9e-3 at 1e12 with the 5(4)
+// pair, 0.1 with the 8(7) pair, beyond an eighth of the range). The
+// smallest step and the set-up's first guess are those of the elapsed
+// times, so every pair steps as from t0 = 0: d02pcc to t0 + k/64 (the 8(7)
+// pair, whose outputs must lie farther apart than the precision of t
+// allows, to t0 + 0.125 alone) and d02pdc to t0 + 0.125 give the run from
+// 0 to the bit, within the tolerance of cos(100 s).
+int g_fast_calls = 0;
+
+void fast_oscillator(Integer, double, const double y[], double yp[], Zor_User *) {
+    ++g_fast_calls;
+    yp[0] = y[1];
+    yp[1] = -1e4 * y[0];
+}
+
+struct FastRun {
+    Integer code = -1;
+    std::vector<double> t, y;  // the points returned less t0, two values each
+    int evaluations = 0;
+};
+
+FastRun fast_run(double t0, Integer pair, Zor_RK_Task task) {
+    FastRun r;
+    g_fast_calls = 0;
+    Zor_RKState s{};
+    double y[2] = {1.0, 0.0}, yp[2], ymax[2];
+    const double thres[2] = {1e-6, 1e-6}, range = 0.125;
+    ZorError e{};
+    d02pvc(2, t0, y, t0 + range, 1e-7, thres, pair, task, FALSE, 0.0, &s, &e);
+    r.code = e.code;
+    double t = t0;
+    for (int k = pair == Zor_RK_7_8 ? 8 : 1; k <= 8 && r.code == ZE_NOERROR; ++k) {
+        if (task == Zor_RK_Range) {
+            d02pcc(2, fast_oscillator, t0 + k / 64.0, &t, y, yp, ymax, &s, nullptr, &e);
+        } else {
+            // With steps finer than the spacing of t, t can be t0 + range
+            // a step before the one that lands there: the record tells.
+            for (int steps = 0; e.code == ZE_NOERROR && !s.step_state.at_tend && steps < 100000; ++steps) {
+                d02pdc(2, fast_oscillator, &t, y, yp, &s, nullptr, &e);
+            }
+            k = 8;
+        }
+        r.code = e.code;
+        r.t.push_back(t - t0);
+        r.y.insert(r.y.end(), {y[0], y[1]});
+    }
+    r.evaluations = g_fast_calls;
+    d02ppc(&s);
+    return r;
+}
+
+TEST(NonstiffFarStart, FastProblemStepsAsFromZero) {
+    for (const Integer pair : {Zor_RK_2_3, Zor_RK_4_5, Zor_RK_7_8}) {
+        for (const Zor_RK_Task task : {Zor_RK_Range, Zor_RK_OneStep}) {
+            const FastRun zero = fast_run(0.0, pair, task);
+            ASSERT_EQ(zero.code, ZE_NOERROR) << "pair " << pair << " task " << task;
+            for (const double t0 : {1e12, -1e12, 1099511627776.0}) {
+                const FastRun far = fast_run(t0, pair, task);
+                const std::string at = "pair " + std::to_string(pair) + " task " + std::to_string(task) + " from " +
+                                       std::to_string(t0);
+                EXPECT_EQ(far.code, ZE_NOERROR) << at;
+                EXPECT_EQ(far.t, zero.t) << at;
+                EXPECT_EQ(far.y, zero.y) << at;
+                EXPECT_EQ(far.evaluations, zero.evaluations) << at;
+                for (std::size_t k = 0; k < far.t.size(); ++k) {
+                    const double s = far.t[k];
+                    EXPECT_NEAR(far.y[2 * k], std::cos(100.0 * s), 50.0 * 1e-7) << at;
+                    EXPECT_NEAR(far.y[2 * k + 1], -100.0 * std::sin(100.0 * s), 50.0 * 1e-7 * 100.0) << at;
+                }
+            }
         }
     }
 }
