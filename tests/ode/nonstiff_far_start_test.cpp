@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/capture.h"
 #include "zorvane/d02.h"
 
 namespace {
@@ -359,6 +360,70 @@ TEST(NonstiffFarStart, FastProblemStepsAsFromZero) {
                 }
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The global error assessment of an f that depends on t, far from t = 0:
+// y' = cos t - y from t0 = 1e12 backwards over 8, 3(2) pair, tol 1e-6 and
+// 1e-7. f is evaluated at the double nearest each time, spaced 1.2e-4
+// there, so it changes in jumps of up to 1.2e-4 that the assessment's
+// shorter steps resolve: the assessment breaks down (tol 1e-6: at t0 -
+// 0.25; 1e-7: on the first step), and the text says why and what to
+// change. Written in the time elapsed since t0, cos(t0 + s) = cos t0 cos s
+// - sin t0 sin s, and integrated from 0, the same problem is assessed to
+// the end. Where the doubles are fine against tol |h| the text stays the
+// table's (RkGlobalError.BreakdownTakesTheStepBack).
+double g_t0 = 0.0;
+
+void forced(Integer, double t, const double y[], double yp[], Zor_User *) { yp[0] = std::cos(t) - y[0]; }
+
+void forced_in_elapsed(Integer, double s, const double y[], double yp[], Zor_User *) {
+    yp[0] = std::cos(g_t0) * std::cos(s) - std::sin(g_t0) * std::sin(s) - y[0];
+}
+
+Integer assessed_range(Zor_RKUserFn f, double t0, double tol, std::string *text) {
+    Zor_RKState s{};
+    double y[1] = {1.0}, yp[1], ymax[1], tgot = 0.0;
+    const double thres[1] = {1e-10};
+    zor::test::Recorder rec;
+    d02pvc(1, t0, y, t0 - 8.0, tol, thres, Zor_RK_2_3, Zor_RK_Range, TRUE, 0.0, &s, rec.fail());
+    d02pcc(1, f, t0 - 8.0, &tgot, y, yp, ymax, &s, nullptr, rec.fail());
+    const Integer code = rec.record().code;
+    *text = rec.record().message;
+    if (code == ZE_NOERROR) {
+        double rms[1], worst = -1.0, where = 0.0;
+        d02pzc(1, rms, &worst, &where, &s, rec.fail());
+        EXPECT_EQ(rec.record().code, ZE_NOERROR);
+        EXPECT_GT(worst, 0.0);
+        EXPECT_LT(worst, 0.1);
+    }
+    d02ppc(&s);
+    return code;
+}
+
+TEST(NonstiffFarStart, AssessmentOfATimeDependentFSaysWhyItBreaksDown) {
+    const double t0 = 1e12;
+    const std::string cause =
+        "  Far from t = 0 the times f is evaluated at are spaced  1.22e-04 apart;\n"
+        "  an f that depends on t changes in jumps there, which the assessment's\n"
+        "  shorter steps resolve. Write f in the time elapsed since tstart and\n"
+        "  integrate from 0, or use a larger tol.";
+    std::string text;
+    EXPECT_EQ(assessed_range(forced, t0, 1e-6, &text), ZE_RK_PDC_GLOBAL_ERROR_T);
+    EXPECT_EQ(text.substr(0, text.size() - cause.size()),
+              "ZE_RK_PDC_GLOBAL_ERROR_T:\n  The global error assessment may not be reliable for t past tgot.\n"
+              "  tgot =  1.00000e+12\n");
+    EXPECT_EQ(text.substr(text.size() - cause.size()), cause);
+    EXPECT_EQ(assessed_range(forced, t0, 1e-7, &text), ZE_RK_PDC_GLOBAL_ERROR_S);
+    EXPECT_EQ(text, "ZE_RK_PDC_GLOBAL_ERROR_S:\n  The global error assessment algorithm failed at the start of the\n"
+                    "  integration.\n" + cause);
+    g_t0 = t0;
+    for (const double tol : {1e-6, 1e-7}) {
+        EXPECT_EQ(assessed_range(forced_in_elapsed, 0.0, tol, &text), ZE_NOERROR) << tol << " " << text;
     }
 }
 
