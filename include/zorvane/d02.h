@@ -2391,6 +2391,7 @@ typedef struct {
     double tcrit;           /**< critical time of tasks 4 and 5 */
     double tolsf;           /**< tolerance scale factor of the latest test */
     double hel0_matrix;     /**< h el0 when the iteration matrix was formed */
+    Integer at_time_reached; /**< non-zero when the last call returned at the time reached (its y the solution there, or the interpolant at the double nearest it), zero when it returned the interpolant at tout */
 } Zor_StiffDriver;
 
 /**
@@ -3145,10 +3146,13 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  * finer than the spacing of t and *t lies farther, y is the solution at the
  * time reached, less than half a spacing of t from *t. At monitor returns y
  * is the solution at the time reached. The first step of a call takes its
- * error weights from y as the call before returned it, except where *t is
- * the time reached (rwork slot 12), as after tasks 2, 3 and 5: then from
- * the solution at that time (column 0 of ysave; from t0 = 0 that is the y
- * returned, far from t = 0 y is the interpolant at *t). So a run of
+ * error weights from y as the call before returned it, except after a
+ * return at the time reached (tasks 2, 3 and 5, the failures; *t is then
+ * rwork slot 12): then from the solution at that time (column 0 of ysave;
+ * from t0 = 0 that is the y returned, far from t = 0 y is the interpolant
+ * at *t). After a return at tout (tasks 1 and 4) they come from y, the
+ * interpolant at tout, also where far from t = 0 tout is the double
+ * nearest the time reached. So a run of
  * several calls is solved in the same steps from any starting t too: for
  * tasks 2, 3 and 5 (tcrit at the same distance from t0), for tasks 1 and 4
  * where each tout lies at the same distance from t0 as well (the
