@@ -45,20 +45,27 @@
  * would from t = 0. The points reached that they report (step_state.t,
  * t_old, tcurr, d02pdc's tnow, a t returned short of tout) are the double
  * nearest origin + elapsed, rounded once, and f is evaluated at the double
- * nearest each time it needs (tend itself for the stage of a step that lands
- * on tend, which has then reached tend itself in every later comparison,
- * also where tend - tstart is not a double). A problem whose f does not depend on t,
- * integrated over a range that is a double from a start t0 (t0 + range
- * exact), takes the steps and gives the results of its start at t = 0, to
- * the bit: the oscillator y'' = -y over 8 from t0 = 1.7e9, 2^40, 1e12 or
- * -3.5e7 ends where it ends from 0. The checks of the caller's arguments
- * (the set-up's distance of tend from tstart and its acceptance of hstart,
- * d02pwc's distance of a new end point from t, d02pcc's distances of twant
- * from tend and, with the 8(7) pair, from the point returned last) and the
- * Adams integrator's rule that it stands at tcrit within 4u |tcurr| still
- * use the precision of t itself; so does the location of an event's zero,
- * which is a double of t. The stiffness diagnosis of the Runge-Kutta suite
- * measures the distance to tend from step_state.t.
+ * nearest each time it needs (tend itself for the stage of a step that
+ * lands on tend, which has then reached tend itself in every later
+ * comparison, also where tend - tstart is not a double). A problem whose f
+ * does not depend on t, integrated over a range that is a double from a
+ * start t0 (t0 + range exact), takes the steps and gives the results of its
+ * start at t = 0, to the bit: the oscillator y'' = -y over 8 from t0 =
+ * 1.7e9, 2^40, 1e12 or -3.5e7 ends where it ends from 0. An f that depends
+ * on t changes, far from t = 0, in jumps at the spacing of t, which the
+ * Runge-Kutta suite's global error assessment can resolve (see d02pdc). The
+ * checks of the caller's arguments (the set-up's distance of tend from
+ * tstart and its acceptance of hstart, d02pwc's distance of a new end point
+ * from t, d02pcc's distances of twant from tend and, with the 8(7) pair,
+ * from the point returned last) and the Adams integrator's rule that it
+ * stands at tcrit within 4u |tcurr| still use the precision of t itself.
+ * The zero of an event function is the double nearest the zero of the
+ * interpolant of the step that brackets it: from a start away from t = 0
+ * the Adams event search locates it in elapsed times (g taken at the
+ * double nearest each point, with y the interpolant at the point itself),
+ * as d02ejc does, and y returned is the interpolant at that double. The
+ * stiffness diagnosis of the Runge-Kutta suite measures the distance to
+ * tend from step_state.t.
  */
 #ifndef ZORVANE_D02_H
 #define ZORVANE_D02_H
@@ -1888,6 +1895,9 @@ typedef struct {
     Integer ncand;     /**< careful search: the candidate intervals recorded */
     Integer cand_k;    /**< careful search: the 0-based position of the candidate interval being searched */
     Integer cand_active; /**< careful search: 1 while a candidate interval is being searched, 2 from the zero finder's start on */
+    Integer zero_elapsed; /**< non-zero while the zero finder runs in the elapsed times of the step state (an integration started away from t = 0); its abscissae zb, zc, snap_b, snap_a, left, width are then times less zero_origin */
+    double zero_origin;  /**< the step state's x_origin when zero_elapsed is set */
+    double zc;           /**< the zero finder's present point c (the caller's t is the double nearest it) */
 } Zor_EventSearch;
 
 /** The Adams integrator's options record (the type of opt below). */
@@ -3387,7 +3397,12 @@ typedef void (*Zor_AdamsInterpFn)(double xout, double yout[], double ypout[], In
  * integration, where one of neqg event functions changes sign or vanishes
  * between the last examined point and tcurr (or tout when tcurr lies
  * beyond it), locates it with the zero finder d02qft to 4u|t| and
- * classifies it. It evaluates nothing itself: it returns a request and is
+ * classifies it. In an integration started away from t = 0 (step->x_origin
+ * not 0, interp d02qfs, the step state describing the last step) the zero
+ * finder runs in elapsed times from x_origin, to 4u times the elapsed time:
+ * g is asked for at the double nearest each point, with y and yp the
+ * interpolant at the point itself, and the zero returned is the double
+ * nearest the zero of the interpolant. It evaluates nothing itself: it returns a request and is
  * called again with the same code once the value is there. A zero found in
  * a candidate interval without a sign change (see d02qfg) is reported with
  * event_type 2 and event_kind 2. Reports nothing.
@@ -3546,8 +3561,9 @@ ZOR_API void d02qfg(Integer *request, double *treq, Integer *kreq, double gval, 
  * opt->event_kind what each function did there. After every step the
  * functions are compared at its ends: the first sign change (or exact
  * zero) in the direction of integration is located to about 4u|t| on the
- * interpolated solution, so the event's error is that of the solution
- * there; a zero without a sign change between the ends of a step is not
+ * interpolated solution (from a start away from t = 0 to about 4u times
+ * the time elapsed since, *t the double nearest, y the interpolant there),
+ * so the event's error is that of the solution there; a zero without a sign change between the ends of a step is not
  * seen. The next call goes on from the event without reporting it again.
  * A new start
  * with an event function exactly zero at the initial point returns there
@@ -3601,6 +3617,10 @@ typedef double (*Zor_SimpleEventFn)(Integer neq, double t, const double y[], Zor
  * (see d02qfx), so from a start far from t = 0 (a Unix time, 1e12) its
  * steps and results are those of the same problem started at 0 (to the bit
  * when f does not depend on t and t + the output distances are doubles).
+ * The zero of g is located on the interpolant of the step that brackets
+ * it, in elapsed times from a start away from t = 0: *t is the double
+ * nearest that zero, with y the interpolant there (from 1e12 or 1.7e9 +
+ * 0.3, the double nearest t0 plus the zero found from t0 = 0).
  *
  * @param[in] neq  the number of equations, >= 1.
  * @param[in] fcn  the derivative function, called with user.

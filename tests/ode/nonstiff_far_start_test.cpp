@@ -428,3 +428,76 @@ TEST(NonstiffFarStart, AssessmentOfATimeDependentFSaysWhyItBreaksDown) {
 }
 
 }  // namespace
+
+namespace {
+
+// An event far from t = 0: y' = -(y - 1), y(t0) = 2 (backwards the
+// time-reversed problem), g = y - (1 + e^-1), whose zero lies at t0 +- 1
+// (at elapsed time 1.0000000423 on the interpolant at tol 1e-7 from t0 =
+// 0). The zero finder runs in the integration's elapsed times, so the
+// event returned is the double nearest t0 plus the zero of the run from 0,
+// with y the interpolant there; it located the zero to 4u |t| in t itself
+// before, 3 spacings of t late from 1.7e9 + 0.3 and 4 from 1e12 (1 and 4.9e-4).
+double g_dir = 1.0;
+
+double crossing(Integer, double, const double y[], Zor_User *) { return y[0] - (1.0 + std::exp(-1.0)); }
+
+double crossing_k(Integer, double, const double y[], const double[], Integer, Zor_User *) {
+    return y[0] - (1.0 + std::exp(-1.0));
+}
+
+void relaxing_dir(Integer, double, const double y[], double yp[], Zor_User *) { yp[0] = -g_dir * (y[0] - 1.0); }
+
+struct Event {
+    Integer code = -1;
+    double t = NAN, y = NAN;
+};
+
+// d02cjc, or d02qfc (with or without the careful search) to tout = t0 +- 8.
+Event event_run(int driver, double t0, double dir) {
+    g_dir = dir;
+    Event ev;
+    double t = t0, y[1] = {2.0};
+    ZorError e{};
+    if (driver == 0) {
+        d02cjc(1, relaxing_dir, &t, y, t0 + dir * 8.0, 1e-7, Zor_Mixed, nullptr, crossing, nullptr, &e);
+    } else {
+        Zor_AdamsOptions o{};
+        Zor_StartKind state = Zor_NewStart;
+        Zor_Boolean alter_g = FALSE;
+        const double tols[1] = {1e-7};
+        d02qwc(&state, 1, FALSE, tols, tols, FALSE, 0, 0.0, 0.0, 0, 1, &alter_g, driver == 2 ? TRUE : FALSE, &o, &e);
+        d02qfc(1, relaxing_dir, &t, y, t0 + dir * 8.0, crossing_k, nullptr, &o, &e);
+        if (e.code == ZE_NOERROR && o.root == FALSE) e.code = -1;
+        d02qyc(&o);
+    }
+    ev.code = e.code;
+    ev.t = t;
+    ev.y = y[0];
+    return ev;
+}
+
+TEST(NonstiffFarStart, EventIsTheDoubleNearestTheZeroOfTheInterpolant) {
+    for (const int driver : {0, 1, 2}) {
+        for (const double dir : {1.0, -1.0}) {
+            const Event zero = event_run(driver, 0.0, dir);
+            ASSERT_EQ(zero.code, ZE_NOERROR) << driver;
+            EXPECT_NEAR(zero.t, dir, 1e-6) << driver;
+            for (const double t0 : {1e12, 1.7e9 + 0.3, -1e12, 1099511627776.0, -3.5e7 + 0.7}) {
+                const std::string at =
+                    "driver " + std::to_string(driver) + " dir " + std::to_string(dir) + " from " + std::to_string(t0);
+                const Event far = event_run(driver, t0, dir);
+                ASSERT_EQ(far.code, ZE_NOERROR) << at;
+                // The distance from t0 + zero.t, exactly, in spacings of t.
+                const double hi = far.t - t0, tp = hi + t0, op = hi - tp;
+                const double lo = (far.t - tp) + (-t0 - op);
+                const double spacing = std::nextafter(std::fabs(far.t), INFINITY) - std::fabs(far.t);
+                EXPECT_LE(std::fabs((hi - zero.t) + lo), 0.5 * spacing * (1.0 + 1e-6)) << at;
+                // y is the interpolant at the t returned, right to the tolerance there.
+                EXPECT_NEAR(far.y, 1.0 + std::exp(-std::fabs(hi + lo)), 1e-6) << at;
+            }
+        }
+    }
+}
+
+}  // namespace

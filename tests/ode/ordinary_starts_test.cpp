@@ -10,7 +10,8 @@
 // once stored that distance as its double, the range routine then saw tend
 // as not reached, stepped past it and ended with ZE_INTERNAL_ERROR at tend
 // (the 3(2) and 5(4) pairs from t0 = 0.2, 0.3, 1/3, -0.1, 1.7 ...); no test
-// had drawn such a start.
+// had drawn such a start. The events of the Adams and stiff drivers from
+// the same starts are checked against their closed form too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,7 +33,9 @@ Problem g_problem = Problem::Oscillator;
 
 Integer size_of(Problem p) { return p == Problem::Oscillator ? 2 : 1; }
 
-std::vector<double> start_of(Problem p) { return p == Problem::Oscillator ? std::vector<double>{1.0, 0.0} : std::vector<double>{2.0}; }
+std::vector<double> start_of(Problem p) {
+    return p == Problem::Oscillator ? std::vector<double>{1.0, 0.0} : std::vector<double>{2.0};
+}
 
 void rhs(double t, const double y[], double yp[]) {
     if (g_problem == Problem::Oscillator) {
@@ -71,12 +74,13 @@ struct Start {
     double t0, range;
 };
 
-// t0 and |tend - t0| as a user writes them: non-integers, both signs, far
-// enough from 0 for t to be spaced 1.5e-11 (86400.7), down to a range of
-// 0.7 and up to 10.5.
-constexpr Start kStarts[] = {{0.1, 8.0},  {0.2, 8.0},      {0.3, 8.0},        {0.7, 8.0},     {1.0 / 3.0, 8.0},
-                             {-0.1, 8.0}, {1.7, 8.0},      {-2.6, 2.7},       {10.3, 8.0},    {0.25, 0.7},
-                             {2.5, 10.5}, {86400.7, 8.0}, {100.01, 3.3},     {-0.1, 1.25}};
+// t0 and |tend - t0| as a user writes them: non-integers, both signs, up
+// to 86400.7 (where t is spaced 1.5e-11), ranges from 1e-6 to 10.5.
+constexpr Start kStarts[] = {
+    {0.1, 8.0},  {0.2, 8.0},  {0.3, 8.0},     {0.7, 8.0},      {1.0 / 3.0, 8.0}, {-0.1, 8.0},  {1.7, 8.0},
+    {-2.6, 2.7}, {10.3, 8.0}, {0.25, 0.7},    {2.5, 10.5},     {86400.7, 8.0},   {100.01, 3.3}, {-0.1, 1.25},
+    {0.7, 1e-6}, {3600.5, 1e-3},
+};
 
 // The ends written as t0 +- range.
 double end_of(const Start &s, double dir) { return s.t0 + dir * s.range; }
@@ -324,6 +328,8 @@ stiff_test::StiffProblem stiff_problem(Problem p) {
 // d02nmc with the task: tasks 1, 3 and 4 one call per point (task 4 with
 // tcrit = tend), tasks 2 and 5 (tcrit = tend) one step per call until tend.
 // Tasks 2, 3 and 5 return at the time reached: every return is judged.
+// Indicator 13 (every step as long as the largest allowed; a range of 1e-6
+// is one first step) is a success with valid results.
 Outcome nmc_run(int task, const Start &s, double dir, const std::vector<double> &points, double tol) {
     Outcome r;
     const double tend = end_of(s, dir);
@@ -335,7 +341,7 @@ Outcome nmc_run(int task, const Start &s, double dir, const std::vector<double> 
     if (task == 2 || task == 5) {
         for (int calls = 0; calls < 100000; ++calls) {
             const Integer ifail = c.run(tend, task);
-            if (ifail != 0) {
+            if (ifail != 0 && ifail != 13) {
                 r.code = ifail;
                 break;
             }
@@ -346,7 +352,7 @@ Outcome nmc_run(int task, const Start &s, double dir, const std::vector<double> 
     }
     for (const double x : points) {
         const Integer ifail = c.run(x, task);
-        if (ifail != 0) {
+        if (ifail != 0 && ifail != 13) {
             r.code = ifail;
             break;
         }
@@ -394,6 +400,59 @@ TEST(OrdinaryStarts, StiffSucceedsAndMeetsTheClosedForm) {
                 EXPECT_LE(error_of(r, p, s.t0, tol), bound) << at;
             }
         });
+    }
+}
+
+// ---- events
+
+double cosine_g(Integer, double, const double y[], Zor_User *) { return y[0]; }
+
+double cosine_gk(Integer, double, const double y[], const double[], Integer, Zor_User *) { return y[0]; }
+
+// The first zero of y1 = cos(t - t0) of the oscillator, at t0 +- pi/2 (the
+// starts whose range reaches it), through d02cjc, d02qfc (with and without
+// the careful search) and d02ejc at tol 1e-8: the zero within 10 tol-times
+// (tol (1 + |y|)/|y'|, |y'| = 1 there) of t0 +- pi/2 taken exactly, y2 =
+// -+1 there within 10 tol, and y1 the solution at the t returned.
+TEST(OrdinaryStarts, EventsAtTheirClosedForm) {
+    const double tol = 1e-8, half_pi = std::acos(-1.0) / 2.0;
+    g_problem = Problem::Oscillator;
+    for (const Start &s : kStarts) {
+        if (s.range <= half_pi) continue;
+        for (const double dir : {1.0, -1.0}) {
+            for (int driver = 0; driver < 4; ++driver) {
+                static const char *const kNames[] = {"d02cjc", "d02qfc", "d02qfc careful", "d02ejc"};
+                const std::string at = where(kNames[driver], Problem::Oscillator, s, dir, 1, tol);
+                std::vector<double> y = start_of(Problem::Oscillator);
+                double t = s.t0;
+                ZorError e{};
+                Zor_Boolean root = TRUE;
+                if (driver == 0) {
+                    d02cjc(2, rhs_c, &t, y.data(), end_of(s, dir), tol, Zor_Mixed, nullptr, cosine_g, nullptr, &e);
+                } else if (driver == 3) {
+                    d02ejc(2, rhs_c, nullptr, &t, y.data(), end_of(s, dir), tol, Zor_Mixed, nullptr, cosine_g,
+                           nullptr, &e);
+                } else {
+                    Zor_AdamsOptions o{};
+                    Zor_StartKind state = Zor_NewStart;
+                    Zor_Boolean alter_g = FALSE;
+                    const double tols[1] = {tol};
+                    d02qwc(&state, 2, FALSE, tols, tols, FALSE, 0, 0.0, 0.0, 0, 1, &alter_g,
+                           driver == 2 ? TRUE : FALSE, &o, &e);
+                    d02qfc(2, rhs_c, &t, y.data(), end_of(s, dir), cosine_gk, nullptr, &o, &e);
+                    root = o.root;
+                    d02qyc(&o);
+                }
+                EXPECT_EQ(e.code, ZE_NOERROR) << at;
+                EXPECT_TRUE(root) << at;
+                const Exact d = elapsed(t, s.t0);
+                EXPECT_LE(std::fabs((d.hi - dir * half_pi) + d.lo), 10.0 * tol) << at;
+                EXPECT_NEAR(y[1], -dir, 10.0 * tol * 2.0) << at;
+                Outcome r;
+                record(r, t, y.data());
+                EXPECT_LE(error_of(r, Problem::Oscillator, s.t0, tol), 10.0) << at;
+            }
+        }
     }
 }
 
