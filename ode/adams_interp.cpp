@@ -93,12 +93,6 @@ void interpolate(double hi, double h, const double y[], double yout[], double yp
     }
 }
 
-// The distances of the interpolation: from the step's start to xout, and
-// the step's size. When x and the step's start are the points the
-// integration reached (the step state's origin plus its elapsed times),
-// they are taken in elapsed times, so that far from t = 0 the step is its
-// size and xout is xout itself; otherwise (a state a caller built) the
-// plain differences.
 // The step state describes the points the integration reached, x its end.
 bool describes_reached(const Zor_AdamsStep *step, double x) noexcept {
     using zor::ode::time_at;
@@ -106,6 +100,12 @@ bool describes_reached(const Zor_AdamsStep *step, double x) noexcept {
            step->x_elapsed != step->xold_elapsed;
 }
 
+// The distances of the interpolation: from the step's start to xout, and
+// the step's size. When x and the step's start are the points the
+// integration reached (the step state's origin plus its elapsed times),
+// they are taken in elapsed times, so that far from t = 0 the step is its
+// size and xout is xout itself; otherwise (a state a caller built) the
+// plain differences.
 void distances(const Zor_AdamsStep *step, double x, double xout, double *hi, double *h) noexcept {
     if (describes_reached(step, x)) {
         *hi = zor::ode::distance_to(xout, step->x_origin, step->xold_elapsed);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ode/adams_support.h"
 #include "support/capture.h"
 #include "zorvane/d02.h"
 
@@ -462,14 +463,10 @@ Event event_run(int driver, double t0, double dir) {
     if (driver == 0) {
         d02cjc(1, relaxing_dir, &t, y, t0 + dir * 8.0, 1e-7, Zor_Mixed, nullptr, crossing, nullptr, &e);
     } else {
-        Zor_AdamsOptions o{};
-        Zor_StartKind state = Zor_NewStart;
-        Zor_Boolean alter_g = FALSE;
-        const double tols[1] = {1e-7};
-        d02qwc(&state, 1, FALSE, tols, tols, FALSE, 0, 0.0, 0.0, 0, 1, &alter_g, driver == 2 ? TRUE : FALSE, &o, &e);
-        d02qfc(1, relaxing_dir, &t, y, t0 + dir * 8.0, crossing_k, nullptr, &o, &e);
-        if (e.code == ZE_NOERROR && o.root == FALSE) e.code = -1;
-        d02qyc(&o);
+        adams_test::Record o;
+        e.code = adams_test::setup(o, 1, {1e-7}, {1e-7}, 1, driver == 2 ? TRUE : FALSE);
+        if (e.code == ZE_NOERROR) d02qfc(1, relaxing_dir, &t, y, t0 + dir * 8.0, crossing_k, nullptr, o.get(), &e);
+        if (e.code == ZE_NOERROR && o->root == FALSE) e.code = -1;
     }
     ev.code = e.code;
     ev.t = t;

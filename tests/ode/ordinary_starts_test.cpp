@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "ode/adams_support.h"
 #include "ode/stiff_caller.h"
 #include "zorvane/d02.h"
 
@@ -274,22 +275,17 @@ Outcome simple_run(bool stiff, const Start &s, double dir, const std::vector<dou
 // d02qfc to each point as tout, continuing between the calls.
 Outcome adams_run(const Start &s, const std::vector<double> &points, double tol) {
     Outcome r;
-    Zor_AdamsOptions o{};
-    Zor_StartKind state = Zor_NewStart;
-    Zor_Boolean alter_g = FALSE;
-    const double tols[1] = {tol};
-    ZorError e{};
+    adams_test::Record o;
     const Integer n = size_of(g_problem);
-    d02qwc(&state, n, FALSE, tols, tols, FALSE, 0, 0.0, 0.0, 0, 0, &alter_g, FALSE, &o, &e);
-    r.code = e.code;
+    r.code = adams_test::setup(o, n, {tol}, {tol});
     std::vector<double> y = start_of(g_problem);
     double t = s.t0;
     for (std::size_t j = 0; j < points.size() && r.code == ZE_NOERROR; ++j) {
-        d02qfc(n, rhs_c, &t, y.data(), points[j], nullptr, nullptr, &o, &e);
+        ZorError e{};
+        d02qfc(n, rhs_c, &t, y.data(), points[j], nullptr, nullptr, o.get(), &e);
         r.code = e.code;
         record(r, t, y.data());
     }
-    d02qyc(&o);
     return r;
 }
 
@@ -433,15 +429,10 @@ TEST(OrdinaryStarts, EventsAtTheirClosedForm) {
                     d02ejc(2, rhs_c, nullptr, &t, y.data(), end_of(s, dir), tol, Zor_Mixed, nullptr, cosine_g,
                            nullptr, &e);
                 } else {
-                    Zor_AdamsOptions o{};
-                    Zor_StartKind state = Zor_NewStart;
-                    Zor_Boolean alter_g = FALSE;
-                    const double tols[1] = {tol};
-                    d02qwc(&state, 2, FALSE, tols, tols, FALSE, 0, 0.0, 0.0, 0, 1, &alter_g,
-                           driver == 2 ? TRUE : FALSE, &o, &e);
-                    d02qfc(2, rhs_c, &t, y.data(), end_of(s, dir), cosine_gk, nullptr, &o, &e);
-                    root = o.root;
-                    d02qyc(&o);
+                    adams_test::Record o;
+                    ASSERT_EQ(adams_test::setup(o, 2, {tol}, {tol}, 1, driver == 2 ? TRUE : FALSE), ZE_NOERROR);
+                    d02qfc(2, rhs_c, &t, y.data(), end_of(s, dir), cosine_gk, nullptr, o.get(), &e);
+                    root = o->root;
                 }
                 EXPECT_EQ(e.code, ZE_NOERROR) << at;
                 EXPECT_TRUE(root) << at;
