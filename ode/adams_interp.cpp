@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "frame/report.h"
+#include "ode/adams_interpolation.h"
 #include "ode/elapsed_time.h"
 #include "zorvane/d02.h"
 
@@ -92,6 +93,13 @@ void interpolate(double hi, double h, const double y[], double yout[], double yp
     }
 }
 
+// The step state describes the points the integration reached, x its end.
+bool describes_reached(const Zor_AdamsStep *step, double x) noexcept {
+    using zor::ode::time_at;
+    return x == time_at(step->x_origin, step->x_elapsed) && step->xold == time_at(step->x_origin, step->xold_elapsed) &&
+           step->x_elapsed != step->xold_elapsed;
+}
+
 // The distances of the interpolation: from the step's start to xout, and
 // the step's size. When x and the step's start are the points the
 // integration reached (the step state's origin plus its elapsed times),
@@ -99,9 +107,7 @@ void interpolate(double hi, double h, const double y[], double yout[], double yp
 // size and xout is xout itself; otherwise (a state a caller built) the
 // plain differences.
 void distances(const Zor_AdamsStep *step, double x, double xout, double *hi, double *h) noexcept {
-    using zor::ode::time_at;
-    if (x == time_at(step->x_origin, step->x_elapsed) && step->xold == time_at(step->x_origin, step->xold_elapsed) &&
-        step->x_elapsed != step->xold_elapsed) {
+    if (describes_reached(step, x)) {
         *hi = zor::ode::distance_to(xout, step->x_origin, step->xold_elapsed);
         *h = step->x_elapsed - step->xold_elapsed;
         return;
@@ -111,6 +117,20 @@ void distances(const Zor_AdamsStep *step, double x, double xout, double *hi, dou
 }
 
 }  // namespace
+
+namespace zor::ode {
+
+void adams_interpolate_elapsed(double e, double yout[], double ypout[], Integer ncomp, const double y[],
+                               const double oy[], const double phi[], const Zor_AdamsStep *step) noexcept {
+    interpolate(e - step->xold_elapsed, step->x_elapsed - step->xold_elapsed, y, yout, ypout, ncomp, ncomp,
+                step->kold, phi, step->ivc, step->iv, step->kgi, step->gi, step->alpha, step->g, step->w, oy);
+}
+
+bool adams_elapsed_step(const Zor_AdamsStep *step, double x) noexcept {
+    return step->x_origin != 0.0 && describes_reached(step, x);
+}
+
+}  // namespace zor::ode
 
 extern "C" ZOR_API void d02qfr(double x, const double y[], double xout, double yout[], double ypout[],
                                Integer ncomp, Integer ld, Integer kold, const double phi[], Integer ivc,

@@ -32,6 +32,10 @@ inline double elapsed_less(double x, Span t) noexcept { return (x - t.hi) - t.lo
 // The elapsed time at t less x: (t - origin) - x.
 inline double span_less(Span t, double x) noexcept { return (t.hi - x) + t.lo; }
 
+// The difference of two elapsed times held as hi + lo: a - b (the plain
+// span_less(a, b.hi) where b.lo is 0).
+inline double span_diff(Span a, Span b) noexcept { return (a.hi - b.hi) + (a.lo - b.lo); }
+
 // The distance from the elapsed time x to the time t: (t - origin) - x,
 // formed exactly; the plain difference where t - origin is not finite (an
 // infinite tout lies infinitely far).

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "ode/adams_interpolation.h"
+#include "ode/elapsed_time.h"
 #include "zorvane/d02.h"
 
 namespace {
@@ -102,6 +104,24 @@ private:
     void interpolate(double x) {
         interp_(x, y_, yp_, neqf_, tcurr_, y_curr_, y_prev_, phi_, step_);
         s_.y_at = x;
+    }
+
+    // The zero finder's abscissae. In an integration started away from t =
+    // 0 it runs in the step's elapsed times, where the points of a step are
+    // as finely spaced as from t = 0: g is taken at the double nearest each
+    // point, with y the interpolant at the point itself, and the root
+    // returned is the double nearest the zero of the step's interpolant.
+    // From t = 0 (or with a state a caller built) the abscissae are the
+    // times themselves.
+    double zero_coordinate(double t) const { return s_.zero_elapsed != 0 ? t - s_.zero_origin : t; }
+    double zero_time(double z) const { return s_.zero_elapsed != 0 ? zor::ode::time_at(s_.zero_origin, z) : z; }
+    void zero_interpolate(double z) {
+        if (s_.zero_elapsed == 0) {
+            interpolate(z);
+            return;
+        }
+        zor::ode::adams_interpolate_elapsed(z, y_, yp_, neqf_, y_curr_, y_prev_, phi_, step_);
+        s_.y_at = std::nan("");  // at no double
     }
 
     // Asks for g_(i+1) at x (y and yp must be there already).
@@ -440,7 +460,10 @@ Label EventSearch::locate() {
     // A candidate interval of the careful search stands in for [tchecked, tR].
     const bool cand = s_.cand_active != 0;
     const std::size_t ck = static_cast<std::size_t>(s_.cand_k);
-    const double left = cand ? cand_left(ck) : d_.tchecked, right = cand ? cand_right(ck) : s_.right;
+    const double t_left = cand ? cand_left(ck) : d_.tchecked, t_right = cand ? cand_right(ck) : s_.right;
+    s_.zero_elapsed = interp_ == d02qfs && zor::ode::adams_elapsed_step(step_, tcurr_) ? 1 : 0;
+    s_.zero_origin = step_->x_origin;
+    const double left = zero_coordinate(t_left), right = zero_coordinate(t_right);
     s_.left = left;
     s_.re = d_.fouru;
     if (left == 0.0 || right == 0.0) {
@@ -452,8 +475,9 @@ Label EventSearch::locate() {
     }
     s_.zero.stall_tol = d_.u_3_4;
     s_.zero.kount = 0;
-    interpolate(right);
-    *t_ = right;
+    interpolate(t_right);
+    *t_ = t_right;
+    s_.zc = right;
     s_.width = right - left;
     d_.prev_event_index = *index_;
     d_.prev_event_type = *type_;
@@ -548,25 +572,28 @@ Label EventSearch::check_done() {
 }
 
 Label EventSearch::call_finder() {
+    // A new search starts from its far end b, given as a time.
+    if (*status_ >= 0) s_.zb = zero_coordinate(s_.zb);
     // What the finder holds before this call decides the expected sign
     // beyond the root; on a first call that is where the search starts.
     s_.snap_b = s_.zb;
     s_.snap_fb = s_.zfb;
     if (*status_ >= 0) {
-        s_.snap_a = *t_;
+        s_.snap_a = s_.zc;
         s_.snap_fa = s_.fc;
     } else {
         s_.snap_a = s_.zero.a;
         s_.snap_fa = s_.zero.fa;
     }
-    double c = *t_;
+    double c = s_.zc;
     d02qft(&s_.zb, &s_.zfb, &c, &s_.fc, s_.re, s_.ae, status_, &s_.zero);
     s_.finder_called = 1;
-    *t_ = c;
+    s_.zc = c;
+    *t_ = zero_time(c);
     const std::size_t k = static_cast<std::size_t>(s_.locating - 1);
     switch (*status_) {
         case -1: {
-            interpolate(*t_);
+            zero_interpolate(c);
             const double f = careful_ ? 0.1 : d_.u_1_2;
             if (std::fabs(s_.zb - s_.zero.a) <= std::fabs(s_.width) * f) return ask(kLocatedOnly, k, *t_);
             return Label::CheckStart;
@@ -660,7 +687,7 @@ Label EventSearch::cross_start() {
     // search; a root found at a checked point has nothing to compare with.
     s_.test_located = s_.finder_called;
     if (s_.test_located != 0) {
-        const bool b_beyond = before(*t_, s_.snap_b);
+        const bool b_beyond = before(s_.zc, s_.snap_b);
         s_.expected = b_beyond ? sgn(s_.snap_fb) : sgn(s_.snap_fa);
     }
     s_.probe = 1;

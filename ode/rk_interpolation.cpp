@@ -231,8 +231,9 @@ extern "C" ZOR_API void d02pxc(Integer neq, double twant, Zor_RK_Request reqest,
             }
             const char what = reqest == Zor_Sol ? 's' : reqest == Zor_Der ? 'd' : 'b';
             // sigma from the distance of twant to the step's end in elapsed
-            // times, so that far from t = 0 the point is twant itself.
-            const double d = zor::ode::span_less(zor::ode::elapsed_at(comm, twant), comm->t_elapsed);
+            // times, so that far from t = 0 the point is twant itself (and
+            // tend itself is the end of a step that landed on it).
+            const double d = zor::ode::span_diff(zor::ode::elapsed_at(comm, twant), zor::ode::reached(comm));
             evaluate(y, yp, p, d / comm->step_state.h_old, what, nwant, ywant, ypwant, &comm->step_state,
                      &comm->coeffs);
             outcome = 0;

@@ -267,11 +267,9 @@ Integer step(Integer neq, Zor_RKUserFn f, double ynow[], double ypnow[], Zor_RKS
     st.h = st.h_old;
     std::copy(yold, yold + neq, y);
     std::copy(ypold, ypold + neq, yp);
-    if (st.n_steps_ok > 1) {
-        zor::report(fail, kName, ZE_RK_PDC_GLOBAL_ERROR_T, "tnow", "tnow", st.t);
-    } else {
-        zor::report(fail, kName, ZE_RK_PDC_GLOBAL_ERROR_S);
-    }
+    zor::ode::report_assessment_breakdown(fail, kName,
+                                          st.n_steps_ok > 1 ? ZE_RK_PDC_GLOBAL_ERROR_T : ZE_RK_PDC_GLOBAL_ERROR_S,
+                                          "tnow", st.t, st.h, tol);
     return 6;
 }
 
@@ -285,7 +283,9 @@ extern "C" ZOR_API void d02pdc(Integer neq, Zor_RKUserFn f, double *tnow, double
     if (outcome != 1) {
         Zor_RKStepState &st = comm->step_state;
         *tnow = st.t;
-        st.at_tend = comm->problem.tend == *tnow ? TRUE : FALSE;
+        // tend is reached by the step that landed on it: far from t = 0 the
+        // time of a shorter step can round to tend too.
+        st.at_tend = outcome == 0 && st.at_tend ? TRUE : FALSE;
         comm->ended_at_tend = st.at_tend;
         const double *y = work_vector(comm, comm->index.ix_y);
         const double *yp = work_vector(comm, comm->index.ix_yp);

@@ -137,8 +137,10 @@ Integer integrate(Integer neq, Zor_RKUserFn f, double twant, double *tgot, doubl
     // One quiet record for the inner calls (each clears its code).
     ZorError inner = zor::quiet_record();
     for (;;) {
-        // Past twant in elapsed times; a step onto twant ends there exactly.
-        const bool ready = interp ? zor::ode::elapsed_less(comm->t_elapsed, tw) * dir >= 0.0 : st.t == twant;
+        // Past twant in elapsed times; a step that landed on the end point
+        // (twant with the 8(7) pair) has reached it exactly.
+        const bool ready =
+            interp ? zor::ode::span_diff(zor::ode::reached(comm), tw) * dir >= 0.0 : st.at_tend != FALSE;
         if (ready) {
             if (interp) {
                 d02pxc(neq, twant, Zor_SolDer, neq, ygot, ypgot, f, comm, user, &inner);
@@ -170,10 +172,9 @@ Integer integrate(Integer neq, Zor_RKUserFn f, double twant, double *tgot, doubl
             case ZE_RK_PDC_STEP:
                 zor::report(fail, kRangeName, ZE_RK_PDC_STEP, zor::ode::kRangeLong, st.h, st.t);
                 break;
-            case ZE_RK_PDC_GLOBAL_ERROR_T:
-                zor::report(fail, kRangeName, ZE_RK_PDC_GLOBAL_ERROR_T, "tgot", "tgot", st.t);
+            default:
+                zor::ode::report_assessment_breakdown(fail, kRangeName, inner.code, "tgot", st.t, st.h, pb.tol);
                 break;
-            default: zor::report(fail, kRangeName, ZE_RK_PDC_GLOBAL_ERROR_S); break;
         }
         // The one-step routine wrote the point reached into ygot, ypgot.
         *tgot = st.t;

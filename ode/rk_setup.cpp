@@ -104,14 +104,18 @@ Integer set_up(Integer neq, double tstart, const double ystart[], double tend, d
 
     // The caller's first step is kept only when it lies between the
     // smallest step the precision allows and the whole range; otherwise
-    // (NaN included) the first step is computed, from an eighth of the range.
+    // (NaN included) the first step is computed, from an eighth of the
+    // range, at least the smallest step at the start in elapsed times (as
+    // the first step call bounds it), so that far from t = 0 the guess is
+    // that of the start at 0.
     const double range = std::fabs(tend - tstart);
     const double hmin =
         std::max(mach.sqrt_min_normal, consts.min_step_frac * std::max(std::fabs(tstart), std::fabs(tend)));
     double hs = std::fabs(hstart);
     if (!(hs <= range && hs >= hmin)) hs = 0.0;
     problem.hstart = hs;
-    step.h = hs == 0.0 ? std::max(hmin, range / consts.ratio_cube) : hs;
+    const double hmin_elapsed = zor::ode::smallest_step(comm, 0.0, tend - tstart);
+    step.h = hs == 0.0 ? std::max(hmin_elapsed, range / consts.ratio_cube) : hs;
 
     step.h_old = 0.0;
     problem.tol = tol;

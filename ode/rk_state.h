@@ -27,6 +27,16 @@ inline Span elapsed_at(const Zor_RKState *comm, double t) noexcept { return span
 // The time at the elapsed time x, rounded once.
 inline double time_of(const Zor_RKState *comm, double x) noexcept { return time_at(comm->t_origin, x); }
 
+// The point reached as an elapsed time, exactly as hi + lo. A step that
+// landed on tend reached tend itself: where tend - t_origin is not a double,
+// t_elapsed holds its double and lo the remainder, so that tend is reached
+// in every later comparison with it too. Otherwise lo is 0 (always from
+// t_origin = 0).
+inline Span reached(const Zor_RKState *comm) noexcept {
+    const double lo = comm->step_state.at_tend ? elapsed_at(comm, comm->problem.tend).lo : 0.0;
+    return {comm->t_elapsed, lo};
+}
+
 // The smallest step the precision of the elapsed times x and x + h allows.
 inline double smallest_step(const Zor_RKState *comm, double x, double x_h) noexcept {
     return std::max(comm->mach.sqrt_min_normal, comm->consts.min_step_frac * std::max(std::fabs(x), std::fabs(x_h)));

@@ -283,6 +283,7 @@ private:
     }
 
     void end_at_tcur(Integer k) {
+        D.at_time_reached = 1;
         y_at_time_reached();
         *t_ = S.tn;
         final_outputs(k);
@@ -395,6 +396,7 @@ private:
         S.t_origin = *t_;
         S.elapsed = 0.0;
         D.tcrit_reached = 0;
+        D.at_time_reached = 0;
         D.hit = D.near = 0;
         S.hu = 0.0;
         if (tcrit_task()) {
@@ -507,12 +509,14 @@ private:
 
     At end_interpolated() {
         if (!interpolate_at_tout()) return fail(1);
+        D.at_time_reached = 0;
         *t_ = tout_;
         final_outputs(0);
         return At::Done;
     }
 
     At end_at_step(double t) {
+        D.at_time_reached = 1;
         *t_ = t;
         y_at_time_reached();
         final_outputs(0);
@@ -534,8 +538,11 @@ private:
         // that time: far from t = 0 not the solution at the time reached,
         // from which the steps within a call take their weights. The first
         // step takes them from the history, so that the steps across calls
-        // are those from t0 = 0 too (from t0 = 0 y is column 0 there).
-        weights_from_history_ = *t_ == S.tn;
+        // are those from t0 = 0 too (from t0 = 0 y is column 0 there). A
+        // return at tout keeps its y, the interpolant at tout, as from t0 =
+        // 0 where tout lies at the same distance: far from t = 0 tout can
+        // be the double nearest the time reached too, which tells nothing.
+        weights_from_history_ = D.at_time_reached != 0 && *t_ == S.tn;
         D.nslast = S.step_count;
         D.tcrit_reached = 0;
         const double past = less(S.elapsed, tout_) * S.h;

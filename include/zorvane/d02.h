@@ -45,19 +45,27 @@
  * would from t = 0. The points reached that they report (step_state.t,
  * t_old, tcurr, d02pdc's tnow, a t returned short of tout) are the double
  * nearest origin + elapsed, rounded once, and f is evaluated at the double
- * nearest each time it needs (tend itself for the stage of a step that lands
- * on tend). A problem whose f does not depend on t,
- * integrated over a range that is a double from a start t0 (t0 + range
- * exact), takes the steps and gives the results of its start at t = 0, to
- * the bit: the oscillator y'' = -y over 8 from t0 = 1.7e9, 2^40, 1e12 or
- * -3.5e7 ends where it ends from 0. The checks of the caller's arguments
- * (the set-up's distance of tend from tstart and its acceptance of hstart,
- * d02pwc's distance of a new end point from t, d02pcc's distances of twant
- * from tend and, with the 8(7) pair, from the point returned last) and the
- * Adams integrator's rule that it stands at tcrit within 4u |tcurr| still
- * use the precision of t itself; so does the location of an event's zero,
- * which is a double of t. The stiffness diagnosis of the Runge-Kutta suite
- * measures the distance to tend from step_state.t.
+ * nearest each time it needs (tend itself for the stage of a step that
+ * lands on tend, which has then reached tend itself in every later
+ * comparison, also where tend - tstart is not a double). A problem whose f
+ * does not depend on t, integrated over a range that is a double from a
+ * start t0 (t0 + range exact), takes the steps and gives the results of its
+ * start at t = 0, to the bit: the oscillator y'' = -y over 8 from t0 =
+ * 1.7e9, 2^40, 1e12 or -3.5e7 ends where it ends from 0. An f that depends
+ * on t changes, far from t = 0, in jumps at the spacing of t, which the
+ * Runge-Kutta suite's global error assessment can resolve (see d02pdc). The
+ * checks of the caller's arguments (the set-up's distance of tend from
+ * tstart and its acceptance of hstart, d02pwc's distance of a new end point
+ * from t, d02pcc's distances of twant from tend and, with the 8(7) pair,
+ * from the point returned last) and the Adams integrator's rule that it
+ * stands at tcrit within 4u |tcurr| still use the precision of t itself.
+ * The zero of an event function is the double nearest the zero of the
+ * interpolant of the step that brackets it: from a start away from t = 0
+ * the Adams event search locates it in elapsed times (g taken at the
+ * double nearest each point, with y the interpolant at the point itself),
+ * as d02ejc does, and y returned is the interpolant at that double. The
+ * stiffness diagnosis of the Runge-Kutta suite measures the distance to
+ * tend from step_state.t.
  */
 #ifndef ZORVANE_D02_H
 #define ZORVANE_D02_H
@@ -268,7 +276,9 @@ typedef struct {
  * @param[in] hstart  the first step to try (its sign is ignored); 0.0, a
  *                    NaN, or a step longer than the range or shorter than
  *                    hmin lets the integrator choose it (the set-up's guess
- *                    is an eighth of the range, at least hmin).
+ *                    is an eighth of the range, at least the smallest step
+ *                    at the start in elapsed times, max(sqrt(x02amc()),
+ *                    min_step_frac |tend - tstart|), as from tstart = 0).
  * @param[out] comm  the record set up for the suite.
  * @param[in,out] fail  the error record, or null; its code is cleared at
  *                      entry.
@@ -374,7 +384,8 @@ enum {
  * too small for the precision at the point reached, also when f turned NaN
  * or infinite, whose NaN error estimate fails every step; no further call),
  * ZE_RK_PDC_GLOBAL_ERROR_T and ZE_RK_PDC_GLOBAL_ERROR_S (the global error
- * assessment broke down; no further call). The statistics of d02pyc and
+ * assessment broke down; no further call; far from t = 0 the text names the
+ * likely cause, as d02pdc's does). The statistics of d02pyc and
  * the assessment of d02pzc may be asked for between calls.
  *
  * Accuracy (measured, thresholds 1): on y' = -y, the oscillator y'' = -y
@@ -551,7 +562,12 @@ ZOR_API void d02pxz(const double y[], const double yp[], const double p[], doubl
  * distances to tend are those from the elapsed time reached, the smallest
  * step allowed is hmin = max(sqrt(x02amc()), min_step_frac max(|e|, |e +
  * h|)) with e the elapsed time, and *tnow is the double nearest tstart + e
- * (tend itself after the last step). When
+ * (tend itself after the last step, which has then reached tend in every
+ * later comparison too, also where tend - tstart is not a double). Far
+ * from t = 0, where the steps are finer than the spacing of t, *tnow can
+ * be tend a step or more before the step that lands on it: the last step
+ * is the one after which comm->step_state.at_tend is 1, and a call after
+ * it reports ZE_RK_PDC_TEND. When
  * the set-up asked for the global error assessment, every step is
  * integrated again in smaller steps and compared (see d02pzc).
  *
@@ -591,6 +607,15 @@ ZOR_API void d02pxz(const double y[], const double yp[], const double p[], doubl
  * and ZE_RK_PDC_GLOBAL_ERROR_S (the global error assessment broke down on
  * this step, which is taken back: the outputs hold its start, T naming it
  * as tnow, S when at most one successful step remains; no further step).
+ * Far from t = 0, where the doubles near tnow are spaced more widely than
+ * tol |h| (h the step taken back), the text of either adds the likely
+ * cause and what to change: f is evaluated at the double nearest each
+ * time, so an f that depends on t changes in jumps at that spacing, which
+ * the assessment's shorter steps resolve. y' = cos t - y from t0 = 1e12
+ * backwards over 8 with the 3(2) pair breaks down so at tol 1e-6 and
+ * below, where from t0 = 0 it is assessed to the end; written in the time
+ * s elapsed since tstart (cos(tstart + s) = cos tstart cos s - sin tstart
+ * sin s) and integrated from s = 0, it is assessed to the end as well.
  * After every call on a record whose last set-up succeeded, the statistics
  * fields of comm (stat_*) hold what d02pyc returns.
  *
@@ -1870,6 +1895,9 @@ typedef struct {
     Integer ncand;     /**< careful search: the candidate intervals recorded */
     Integer cand_k;    /**< careful search: the 0-based position of the candidate interval being searched */
     Integer cand_active; /**< careful search: 1 while a candidate interval is being searched, 2 from the zero finder's start on */
+    Integer zero_elapsed; /**< non-zero while the zero finder runs in the elapsed times of the step state (an integration started away from t = 0); its abscissae zb, zc, snap_b, snap_a, left, width are then times less zero_origin */
+    double zero_origin;  /**< the step state's x_origin when zero_elapsed is set */
+    double zc;           /**< the zero finder's present point c (the caller's t is the double nearest it) */
 } Zor_EventSearch;
 
 /** The Adams integrator's options record (the type of opt below). */
@@ -2373,6 +2401,7 @@ typedef struct {
     double tcrit;           /**< critical time of tasks 4 and 5 */
     double tolsf;           /**< tolerance scale factor of the latest test */
     double hel0_matrix;     /**< h el0 when the iteration matrix was formed */
+    Integer at_time_reached; /**< non-zero when the last call returned at the time reached (its y the solution there, or the interpolant at the double nearest it), zero when it returned the interpolant at tout */
 } Zor_StiffDriver;
 
 /**
@@ -3127,10 +3156,13 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  * finer than the spacing of t and *t lies farther, y is the solution at the
  * time reached, less than half a spacing of t from *t. At monitor returns y
  * is the solution at the time reached. The first step of a call takes its
- * error weights from y as the call before returned it, except where *t is
- * the time reached (rwork slot 12), as after tasks 2, 3 and 5: then from
- * the solution at that time (column 0 of ysave; from t0 = 0 that is the y
- * returned, far from t = 0 y is the interpolant at *t). So a run of
+ * error weights from y as the call before returned it, except after a
+ * return at the time reached (tasks 2, 3 and 5, the failures; *t is then
+ * rwork slot 12): then from the solution at that time (column 0 of ysave;
+ * from t0 = 0 that is the y returned, far from t = 0 y is the interpolant
+ * at *t). After a return at tout (tasks 1 and 4) they come from y, the
+ * interpolant at tout, also where far from t = 0 tout is the double
+ * nearest the time reached. So a run of
  * several calls is solved in the same steps from any starting t too: for
  * tasks 2, 3 and 5 (tcrit at the same distance from t0), for tasks 1 and 4
  * where each tout lies at the same distance from t0 as well (the
@@ -3365,7 +3397,12 @@ typedef void (*Zor_AdamsInterpFn)(double xout, double yout[], double ypout[], In
  * integration, where one of neqg event functions changes sign or vanishes
  * between the last examined point and tcurr (or tout when tcurr lies
  * beyond it), locates it with the zero finder d02qft to 4u|t| and
- * classifies it. It evaluates nothing itself: it returns a request and is
+ * classifies it. In an integration started away from t = 0 (step->x_origin
+ * not 0, interp d02qfs, the step state describing the last step) the zero
+ * finder runs in elapsed times from x_origin, to 4u times the elapsed time:
+ * g is asked for at the double nearest each point, with y and yp the
+ * interpolant at the point itself, and the zero returned is the double
+ * nearest the zero of the interpolant. It evaluates nothing itself: it returns a request and is
  * called again with the same code once the value is there. A zero found in
  * a candidate interval without a sign change (see d02qfg) is reported with
  * event_type 2 and event_kind 2. Reports nothing.
@@ -3524,8 +3561,9 @@ ZOR_API void d02qfg(Integer *request, double *treq, Integer *kreq, double gval, 
  * opt->event_kind what each function did there. After every step the
  * functions are compared at its ends: the first sign change (or exact
  * zero) in the direction of integration is located to about 4u|t| on the
- * interpolated solution, so the event's error is that of the solution
- * there; a zero without a sign change between the ends of a step is not
+ * interpolated solution (from a start away from t = 0 to about 4u times
+ * the time elapsed since, *t the double nearest, y the interpolant there),
+ * so the event's error is that of the solution there; a zero without a sign change between the ends of a step is not
  * seen. The next call goes on from the event without reporting it again.
  * A new start
  * with an event function exactly zero at the initial point returns there
@@ -3579,6 +3617,10 @@ typedef double (*Zor_SimpleEventFn)(Integer neq, double t, const double y[], Zor
  * (see d02qfx), so from a start far from t = 0 (a Unix time, 1e12) its
  * steps and results are those of the same problem started at 0 (to the bit
  * when f does not depend on t and t + the output distances are doubles).
+ * The zero of g is located on the interpolant of the step that brackets
+ * it, in elapsed times from a start away from t = 0: *t is the double
+ * nearest that zero, with y the interpolant there (from 1e12 or 1.7e9 +
+ * 0.3, the double nearest t0 plus the zero found from t0 = 0).
  *
  * @param[in] neq  the number of equations, >= 1.
  * @param[in] fcn  the derivative function, called with user.

@@ -11,8 +11,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "ode/adams_support.h"
+#include "support/capture.h"
 #include "zorvane/d02.h"
 
 namespace {
@@ -276,6 +279,220 @@ TEST(NonstiffFarStart, ErrorAssessmentIsItsRunFromZero) {
             EXPECT_EQ(far.max_err, zero.max_err) << "pair " << pair << " from " << t0;
             // Where: the double nearest t0 plus where it lay from 0.
             EXPECT_EQ(far.t_max_err, t0 + zero.t_max_err) << "pair " << pair << " from " << t0;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A fast oscillator, y1' = y2, y2' = -1e4 y1, y(t0) = (1, 0), over 0.125
+// from t0 = +-1e12 and 2^40, where t is spaced up to 1.2e-4: the steps
+// (about 1e-3 at tol 1e-7) are a few spacings of t, far below the smallest
+// step the precision of t itself would allow (8.9e-3 at 1e12 with the 5(4)
+// pair, 0.1 with the 8(7) pair, beyond an eighth of the range). The
+// smallest step and the set-up's first guess are those of the elapsed
+// times, so every pair steps as from t0 = 0: d02pcc to t0 + k/64 (the 8(7)
+// pair, whose outputs must lie farther apart than the precision of t
+// allows, to t0 + 0.125 alone) and d02pdc to t0 + 0.125 give the run from
+// 0 to the bit, within the tolerance of cos(100 s).
+int g_fast_calls = 0;
+
+void fast_oscillator(Integer, double, const double y[], double yp[], Zor_User *) {
+    ++g_fast_calls;
+    yp[0] = y[1];
+    yp[1] = -1e4 * y[0];
+}
+
+struct FastRun {
+    Integer code = -1;
+    std::vector<double> t, y;  // the points returned less t0, two values each
+    int evaluations = 0;
+};
+
+FastRun fast_run(double t0, Integer pair, Zor_RK_Task task) {
+    FastRun r;
+    g_fast_calls = 0;
+    Zor_RKState s{};
+    double y[2] = {1.0, 0.0}, yp[2], ymax[2];
+    const double thres[2] = {1e-6, 1e-6}, range = 0.125;
+    ZorError e{};
+    d02pvc(2, t0, y, t0 + range, 1e-7, thres, pair, task, FALSE, 0.0, &s, &e);
+    r.code = e.code;
+    double t = t0;
+    for (int k = pair == Zor_RK_7_8 ? 8 : 1; k <= 8 && r.code == ZE_NOERROR; ++k) {
+        if (task == Zor_RK_Range) {
+            d02pcc(2, fast_oscillator, t0 + k / 64.0, &t, y, yp, ymax, &s, nullptr, &e);
+        } else {
+            // With steps finer than the spacing of t, t can be t0 + range
+            // a step before the one that lands there: the record tells.
+            for (int steps = 0; e.code == ZE_NOERROR && !s.step_state.at_tend && steps < 100000; ++steps) {
+                d02pdc(2, fast_oscillator, &t, y, yp, &s, nullptr, &e);
+            }
+            k = 8;
+        }
+        r.code = e.code;
+        r.t.push_back(t - t0);
+        r.y.insert(r.y.end(), {y[0], y[1]});
+    }
+    r.evaluations = g_fast_calls;
+    d02ppc(&s);
+    return r;
+}
+
+TEST(NonstiffFarStart, FastProblemStepsAsFromZero) {
+    for (const Integer pair : {Zor_RK_2_3, Zor_RK_4_5, Zor_RK_7_8}) {
+        for (const Zor_RK_Task task : {Zor_RK_Range, Zor_RK_OneStep}) {
+            const FastRun zero = fast_run(0.0, pair, task);
+            ASSERT_EQ(zero.code, ZE_NOERROR) << "pair " << pair << " task " << task;
+            for (const double t0 : {1e12, -1e12, 1099511627776.0}) {
+                const FastRun far = fast_run(t0, pair, task);
+                const std::string at = "pair " + std::to_string(pair) + " task " + std::to_string(task) + " from " +
+                                       std::to_string(t0);
+                EXPECT_EQ(far.code, ZE_NOERROR) << at;
+                EXPECT_EQ(far.t, zero.t) << at;
+                EXPECT_EQ(far.y, zero.y) << at;
+                EXPECT_EQ(far.evaluations, zero.evaluations) << at;
+                for (std::size_t k = 0; k < far.t.size(); ++k) {
+                    const double s = far.t[k];
+                    EXPECT_NEAR(far.y[2 * k], std::cos(100.0 * s), 50.0 * 1e-7) << at;
+                    EXPECT_NEAR(far.y[2 * k + 1], -100.0 * std::sin(100.0 * s), 50.0 * 1e-7 * 100.0) << at;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The global error assessment of an f that depends on t, far from t = 0:
+// y' = cos t - y from t0 = 1e12 backwards over 8, 3(2) pair, tol 1e-6 and
+// 1e-7. f is evaluated at the double nearest each time, spaced 1.2e-4
+// there, so it changes in jumps of up to 1.2e-4 that the assessment's
+// shorter steps resolve: the assessment breaks down (tol 1e-6: at t0 -
+// 0.25; 1e-7: on the first step), and the text says why and what to
+// change. Written in the time elapsed since t0, cos(t0 + s) = cos t0 cos s
+// - sin t0 sin s, and integrated from 0, the same problem is assessed to
+// the end. Where the doubles are fine against tol |h| the text stays the
+// table's (RkGlobalError.BreakdownTakesTheStepBack).
+double g_t0 = 0.0;
+
+void forced(Integer, double t, const double y[], double yp[], Zor_User *) { yp[0] = std::cos(t) - y[0]; }
+
+void forced_in_elapsed(Integer, double s, const double y[], double yp[], Zor_User *) {
+    yp[0] = std::cos(g_t0) * std::cos(s) - std::sin(g_t0) * std::sin(s) - y[0];
+}
+
+Integer assessed_range(Zor_RKUserFn f, double t0, double tol, std::string *text) {
+    Zor_RKState s{};
+    double y[1] = {1.0}, yp[1], ymax[1], tgot = 0.0;
+    const double thres[1] = {1e-10};
+    zor::test::Recorder rec;
+    d02pvc(1, t0, y, t0 - 8.0, tol, thres, Zor_RK_2_3, Zor_RK_Range, TRUE, 0.0, &s, rec.fail());
+    d02pcc(1, f, t0 - 8.0, &tgot, y, yp, ymax, &s, nullptr, rec.fail());
+    const Integer code = rec.record().code;
+    *text = rec.record().message;
+    if (code == ZE_NOERROR) {
+        double rms[1], worst = -1.0, where = 0.0;
+        d02pzc(1, rms, &worst, &where, &s, rec.fail());
+        EXPECT_EQ(rec.record().code, ZE_NOERROR);
+        EXPECT_GT(worst, 0.0);
+        EXPECT_LT(worst, 0.1);
+    }
+    d02ppc(&s);
+    return code;
+}
+
+TEST(NonstiffFarStart, AssessmentOfATimeDependentFSaysWhyItBreaksDown) {
+    const double t0 = 1e12;
+    const std::string cause =
+        "  Far from t = 0 the times f is evaluated at are spaced  1.22e-04 apart;\n"
+        "  an f that depends on t changes in jumps there, which the assessment's\n"
+        "  shorter steps resolve. Write f in the time elapsed since tstart and\n"
+        "  integrate from 0, or use a larger tol.";
+    std::string text;
+    EXPECT_EQ(assessed_range(forced, t0, 1e-6, &text), ZE_RK_PDC_GLOBAL_ERROR_T);
+    EXPECT_EQ(text.substr(0, text.size() - cause.size()),
+              "ZE_RK_PDC_GLOBAL_ERROR_T:\n  The global error assessment may not be reliable for t past tgot.\n"
+              "  tgot =  1.00000e+12\n");
+    EXPECT_EQ(text.substr(text.size() - cause.size()), cause);
+    EXPECT_EQ(assessed_range(forced, t0, 1e-7, &text), ZE_RK_PDC_GLOBAL_ERROR_S);
+    EXPECT_EQ(text, "ZE_RK_PDC_GLOBAL_ERROR_S:\n  The global error assessment algorithm failed at the start of the\n"
+                    "  integration.\n" + cause);
+    g_t0 = t0;
+    for (const double tol : {1e-6, 1e-7}) {
+        EXPECT_EQ(assessed_range(forced_in_elapsed, 0.0, tol, &text), ZE_NOERROR) << tol << " " << text;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An event far from t = 0: y' = -(y - 1), y(t0) = 2 (backwards the
+// time-reversed problem), g = y - (1 + e^-1), whose zero lies at t0 +- 1
+// (at elapsed time 1.0000000423 on the interpolant at tol 1e-7 from t0 =
+// 0). The zero finder runs in the integration's elapsed times, so the
+// event returned is the double nearest t0 plus the zero of the run from 0,
+// with y the interpolant there; it located the zero to 4u |t| in t itself
+// before, 3 spacings of t late from 1.7e9 + 0.3 and 4 from 1e12 (1 and 4.9e-4).
+double g_dir = 1.0;
+
+double crossing(Integer, double, const double y[], Zor_User *) { return y[0] - (1.0 + std::exp(-1.0)); }
+
+double crossing_k(Integer, double, const double y[], const double[], Integer, Zor_User *) {
+    return y[0] - (1.0 + std::exp(-1.0));
+}
+
+void relaxing_dir(Integer, double, const double y[], double yp[], Zor_User *) { yp[0] = -g_dir * (y[0] - 1.0); }
+
+struct Event {
+    Integer code = -1;
+    double t = NAN, y = NAN;
+};
+
+// d02cjc, or d02qfc (with or without the careful search) to tout = t0 +- 8.
+Event event_run(int driver, double t0, double dir) {
+    g_dir = dir;
+    Event ev;
+    double t = t0, y[1] = {2.0};
+    ZorError e{};
+    if (driver == 0) {
+        d02cjc(1, relaxing_dir, &t, y, t0 + dir * 8.0, 1e-7, Zor_Mixed, nullptr, crossing, nullptr, &e);
+    } else {
+        adams_test::Record o;
+        e.code = adams_test::setup(o, 1, {1e-7}, {1e-7}, 1, driver == 2 ? TRUE : FALSE);
+        if (e.code == ZE_NOERROR) d02qfc(1, relaxing_dir, &t, y, t0 + dir * 8.0, crossing_k, nullptr, o.get(), &e);
+        if (e.code == ZE_NOERROR && o->root == FALSE) e.code = -1;
+    }
+    ev.code = e.code;
+    ev.t = t;
+    ev.y = y[0];
+    return ev;
+}
+
+TEST(NonstiffFarStart, EventIsTheDoubleNearestTheZeroOfTheInterpolant) {
+    for (const int driver : {0, 1, 2}) {
+        for (const double dir : {1.0, -1.0}) {
+            const Event zero = event_run(driver, 0.0, dir);
+            ASSERT_EQ(zero.code, ZE_NOERROR) << driver;
+            EXPECT_NEAR(zero.t, dir, 1e-6) << driver;
+            for (const double t0 : {1e12, 1.7e9 + 0.3, -1e12, 1099511627776.0, -3.5e7 + 0.7}) {
+                const std::string at =
+                    "driver " + std::to_string(driver) + " dir " + std::to_string(dir) + " from " + std::to_string(t0);
+                const Event far = event_run(driver, t0, dir);
+                ASSERT_EQ(far.code, ZE_NOERROR) << at;
+                // The distance from t0 + zero.t, exactly, in spacings of t.
+                const double hi = far.t - t0, tp = hi + t0, op = hi - tp;
+                const double lo = (far.t - tp) + (-t0 - op);
+                const double spacing = std::nextafter(std::fabs(far.t), INFINITY) - std::fabs(far.t);
+                EXPECT_LE(std::fabs((hi - zero.t) + lo), 0.5 * spacing * (1.0 + 1e-6)) << at;
+                // y is the interpolant at the t returned, right to the tolerance there.
+                EXPECT_NEAR(far.y, 1.0 + std::exp(-std::fabs(hi + lo)), 1e-6) << at;
+            }
         }
     }
 }

@@ -148,12 +148,24 @@ TEST(RkSetup, InitialStep) {
         EXPECT_EQ(r->step_state.h, c.h);
         EXPECT_EQ(r->problem.dir, c.dir);
     }
-    // A range shorter than eight smallest steps: the guess is hmin itself.
+    // A range shorter than eight smallest steps: the guess is the smallest
+    // step itself, that of the elapsed times (sqrt(x02amc()) here).
+    {
+        Record r;
+        Args a;
+        a.tstart = 0.0, a.tend = 4.0 * kTiny;
+        ASSERT_EQ(run(r, a).code, ZE_NOERROR);
+        EXPECT_EQ(r->step_state.h, kTiny);
+    }
+    // A range shorter than eight smallest steps at the precision of t but
+    // not of the elapsed time (1e-13 from t = 1): an eighth of the range,
+    // the guess of the same range from t = 0, where the first step call
+    // bounds the step too.
     Record r;
     Args a;
     a.tstart = 1.0, a.tend = 1.0 + 1e-13;
     ASSERT_EQ(run(r, a).code, ZE_NOERROR);
-    EXPECT_EQ(r->step_state.h, r->consts.min_step_frac * a.tend);
+    EXPECT_EQ(r->step_state.h, (a.tend - a.tstart) / 8.0);
 }
 
 // Each refusal: its code, its text and the state of the record after it.

@@ -195,6 +195,67 @@ TEST(StiffTimeRounding, CallsThatReturnAtTheTimeReachedTakeTheStepsFromZero) {
     }
 }
 
+// Calls that return at tout (tasks 1 and 4, tcrit = the last tout) keep y,
+// the interpolant at tout, for the weights of the next call's first step,
+// as the run from t0 = 0 over the same distances does. Far from t = 0 a
+// tout can be the double nearest the time reached as well (the steps are
+// finer than the spacing of t), and that once sent the weights to the
+// history as after a return at the time reached: from 1e12 the second
+// call's first step differed from t0 = 0 by 8.9e-4 relative (y' = -1000 (y -
+// 1) to four touts over 1e-3), and the outputs by 3.8e-8. Every step size and
+// output is now that of t0 = 0, to the bit, and right to the tolerance.
+TEST(StiffTimeRounding, CallsThatReturnAtToutTakeTheStepsFromZero) {
+    const double tol = 1e-5;
+    struct Calls {
+        std::vector<double> sizes, outputs;
+        double worst = 0.0;
+    };
+    // The touts t0 + j range / k as represented, and from t0 = 0 their
+    // distances from t0 (exact at these starts).
+    const auto run = [&](double lambda, double t0, const std::vector<double> &touts, Integer task) {
+        const StiffProblem p{1, [lambda](double, const double *y, double *g) { g[0] = -lambda * (y[0] - 1.0); },
+                             [lambda](double, const double *, double *j) { j[0] = -lambda; }};
+        StiffOptions o;
+        o.tcrit = touts.back();
+        StiffCaller c(p, {2.0}, t0, tol, o);
+        Calls r;
+        c.monitor = [&r](StiffCaller &s) {
+            if (s.imon == 1) r.sizes.push_back(s.rw()[14]);
+        };
+        for (const double tout : touts) {
+            EXPECT_EQ(c.run(tout, task), 0);
+            EXPECT_EQ(c.t, tout);
+            r.outputs.push_back(c.y[0]);
+            r.worst = std::max(r.worst, in_tol(c.y[0], decay_at(c.t, t0, lambda), tol));
+        }
+        return r;
+    };
+    struct Case {
+        double lambda, range;
+        int k;
+    };
+    for (const Case &cs : {Case{1000.0, 1e-3, 4}, Case{1.0, 16.0, 8}}) {
+        for (const double t0 : {1e12, -1e12, std::ldexp(1.0, 40), std::ldexp(1.0, 52) - 10.0}) {
+            std::vector<double> touts, from_zero;
+            for (int j = 1; j <= cs.k; ++j) {
+                touts.push_back(t0 + cs.range * j / cs.k);
+                from_zero.push_back(touts.back() - t0);
+            }
+            // Near 2^52, t is spaced 1: a range of 1e-3 holds no tout.
+            if (from_zero.front() == 0.0) continue;
+            for (Integer task : {1, 4}) {
+                SCOPED_TRACE("lambda " + std::to_string(cs.lambda) + " task " + std::to_string(task) + " t0 " +
+                             std::to_string(t0));
+                const Calls base = run(cs.lambda, 0.0, from_zero, task);
+                const Calls r = run(cs.lambda, t0, touts, task);
+                EXPECT_EQ(r.sizes, base.sizes);
+                EXPECT_EQ(r.outputs, base.outputs);
+                EXPECT_LE(r.worst, 3.0);
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Steps finer than the spacing of t. The integrator keeps the time elapsed
 // since the start beside t, so a problem that does not depend on t is solved
