@@ -267,9 +267,11 @@ Integer step(Integer neq, Zor_RKUserFn f, double ynow[], double ypnow[], Zor_RKS
     st.h = st.h_old;
     std::copy(yold, yold + neq, y);
     std::copy(ypold, ypold + neq, yp);
-    zor::ode::report_assessment_breakdown(fail, kName,
-                                          st.n_steps_ok > 1 ? ZE_RK_PDC_GLOBAL_ERROR_T : ZE_RK_PDC_GLOBAL_ERROR_S,
-                                          "tnow", st.t, st.h, tol);
+    if (st.n_steps_ok > 1) {
+        zor::report(fail, kName, ZE_RK_PDC_GLOBAL_ERROR_T, "tnow", "tnow", st.t);
+    } else {
+        zor::report(fail, kName, ZE_RK_PDC_GLOBAL_ERROR_S);
+    }
     return 6;
 }
 

@@ -172,9 +172,10 @@ Integer integrate(Integer neq, Zor_RKUserFn f, double twant, double *tgot, doubl
             case ZE_RK_PDC_STEP:
                 zor::report(fail, kRangeName, ZE_RK_PDC_STEP, zor::ode::kRangeLong, st.h, st.t);
                 break;
-            default:
-                zor::ode::report_assessment_breakdown(fail, kRangeName, inner.code, "tgot", st.t, st.h, pb.tol);
+            case ZE_RK_PDC_GLOBAL_ERROR_T:
+                zor::report(fail, kRangeName, ZE_RK_PDC_GLOBAL_ERROR_T, "tgot", "tgot", st.t);
                 break;
+            default: zor::report(fail, kRangeName, ZE_RK_PDC_GLOBAL_ERROR_S); break;
         }
         // The one-step routine wrote the point reached into ygot, ypgot.
         *tgot = st.t;

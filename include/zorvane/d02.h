@@ -384,8 +384,8 @@ enum {
  * too small for the precision at the point reached, also when f turned NaN
  * or infinite, whose NaN error estimate fails every step; no further call),
  * ZE_RK_PDC_GLOBAL_ERROR_T and ZE_RK_PDC_GLOBAL_ERROR_S (the global error
- * assessment broke down; no further call; far from t = 0 the text names the
- * likely cause, as d02pdc's does). The statistics of d02pyc and
+ * assessment broke down; no further call; far from t = 0 see d02pdc for
+ * the likely cause). The statistics of d02pyc and
  * the assessment of d02pzc may be asked for between calls.
  *
  * Accuracy (measured, thresholds 1): on y' = -y, the oscillator y'' = -y
@@ -608,10 +608,11 @@ ZOR_API void d02pxz(const double y[], const double yp[], const double p[], doubl
  * this step, which is taken back: the outputs hold its start, T naming it
  * as tnow, S when at most one successful step remains; no further step).
  * Far from t = 0, where the doubles near tnow are spaced more widely than
- * tol |h| (h the step taken back), the text of either adds the likely
- * cause and what to change: f is evaluated at the double nearest each
- * time, so an f that depends on t changes in jumps at that spacing, which
- * the assessment's shorter steps resolve. y' = cos t - y from t0 = 1e12
+ * tol |h| (h the step taken back), the likely cause of either is f itself:
+ * it is evaluated at the double nearest each time, so an f that depends on
+ * t changes in jumps at that spacing, which the assessment's shorter steps
+ * resolve; write f in the time elapsed since tstart and integrate from 0,
+ * or use a larger tol. y' = cos t - y from t0 = 1e12
  * backwards over 8 with the 3(2) pair breaks down so at tol 1e-6 and
  * below, where from t0 = 0 it is assessed to the end; written in the time
  * s elapsed since tstart (cos(tstart + s) = cos tstart cos s - sin tstart

@@ -373,11 +373,10 @@ namespace {
 // 1e-7. f is evaluated at the double nearest each time, spaced 1.2e-4
 // there, so it changes in jumps of up to 1.2e-4 that the assessment's
 // shorter steps resolve: the assessment breaks down (tol 1e-6: at t0 -
-// 0.25; 1e-7: on the first step), and the text says why and what to
-// change. Written in the time elapsed since t0, cos(t0 + s) = cos t0 cos s
-// - sin t0 sin s, and integrated from 0, the same problem is assessed to
-// the end. Where the doubles are fine against tol |h| the text stays the
-// table's (RkGlobalError.BreakdownTakesTheStepBack).
+// 0.25; 1e-7: on the first step), with the table's codes and texts.
+// Written in the time elapsed since t0, cos(t0 + s) = cos t0 cos s - sin t0
+// sin s, and integrated from 0, as the header advises, the same problem is
+// assessed to the end.
 double g_t0 = 0.0;
 
 void forced(Integer, double t, const double y[], double yp[], Zor_User *) { yp[0] = std::cos(t) - y[0]; }
@@ -406,22 +405,15 @@ Integer assessed_range(Zor_RKUserFn f, double t0, double tol, std::string *text)
     return code;
 }
 
-TEST(NonstiffFarStart, AssessmentOfATimeDependentFSaysWhyItBreaksDown) {
+TEST(NonstiffFarStart, AssessmentOfATimeDependentFBreaksDownUntilWrittenInElapsedTime) {
     const double t0 = 1e12;
-    const std::string cause =
-        "  Far from t = 0 the times f is evaluated at are spaced  1.22e-04 apart;\n"
-        "  an f that depends on t changes in jumps there, which the assessment's\n"
-        "  shorter steps resolve. Write f in the time elapsed since tstart and\n"
-        "  integrate from 0, or use a larger tol.";
     std::string text;
     EXPECT_EQ(assessed_range(forced, t0, 1e-6, &text), ZE_RK_PDC_GLOBAL_ERROR_T);
-    EXPECT_EQ(text.substr(0, text.size() - cause.size()),
-              "ZE_RK_PDC_GLOBAL_ERROR_T:\n  The global error assessment may not be reliable for t past tgot.\n"
-              "  tgot =  1.00000e+12\n");
-    EXPECT_EQ(text.substr(text.size() - cause.size()), cause);
+    EXPECT_EQ(text, "ZE_RK_PDC_GLOBAL_ERROR_T:\n  The global error assessment may not be reliable for t past tgot.\n"
+                    "  tgot =  1.00000e+12\n");
     EXPECT_EQ(assessed_range(forced, t0, 1e-7, &text), ZE_RK_PDC_GLOBAL_ERROR_S);
     EXPECT_EQ(text, "ZE_RK_PDC_GLOBAL_ERROR_S:\n  The global error assessment algorithm failed at the start of the\n"
-                    "  integration.\n" + cause);
+                    "  integration.");
     g_t0 = t0;
     for (const double tol : {1e-6, 1e-7}) {
         EXPECT_EQ(assessed_range(forced_in_elapsed, 0.0, tol, &text), ZE_NOERROR) << tol << " " << text;
