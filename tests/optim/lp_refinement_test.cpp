@@ -57,30 +57,13 @@ std::vector<Lp> read_problems() {
     return lps;
 }
 
-struct Ending {
-    Integer code = -1;
-    double objf = 0.0;
-    Vec x;
-    std::vector<Integer> state;
-};
+using Ending = zor::test::LinearEnding;
 
 // One run of e04mfc, or of e04nfc with Zor_LP, from x0, cold or warm from
 // the statuses warm.
 Ending solve(const Lp &p, bool quadratic_solver, const Vec &x0, const std::vector<Integer> &warm = {}) {
-    zor::test::SolverOptions o;
-    o.o.prob = Zor_LP;
-    std::vector<Integer> state(warm);
-    if (!warm.empty()) {
-        o.o.start = Zor_Warm;
-        o.o.state = state.data();
-    }
-    Ending r;
-    r.x = x0;
-    r.code = zor::test::solve_linear(quadratic_solver, p.n, p.m, p.a.data(), p.bl.data(), p.bu.data(), p.c.data(),
-                                     r.x.data(), &r.objf, &o.o);
-    r.state.assign(o.o.state, o.o.state + (p.n + p.m));
-    if (!warm.empty()) o.o.state = nullptr;  // the caller's array, not the library's
-    return r;
+    return zor::test::run_linear(quadratic_solver, p.n, p.m, p.a.data(), p.bl.data(), p.bu.data(), p.c.data(), x0,
+                                 warm);
 }
 
 // An optimum, with the warning of an ill-conditioned working set or not.
@@ -95,13 +78,9 @@ double worst_allowances(const Lp &p, const Vec &x) {
     const double eps = x02ajc(), ftol = std::sqrt(eps);
     double worst = -INFINITY;
     for (Integer j = 0; j < p.n + p.m; ++j) {
-        double magnitude = std::fabs(x[static_cast<std::size_t>(j < p.n ? j : 0)]);
-        const double v = j < p.n ? x[static_cast<std::size_t>(j)]
-                                 : zor::test::exact_dot(p.a.data() + static_cast<std::size_t>(j - p.n) * p.n,
-                                                        x.data(), p.n, &magnitude);
-        double off = 0.0;
-        if (p.bl[j] > -zor::test::kInfBound && v < p.bl[j]) off = p.bl[j] - v;
-        if (p.bu[j] < zor::test::kInfBound && v > p.bu[j]) off = v - p.bu[j];
+        double magnitude = 0.0;
+        const double off =
+            zor::test::beyond_bounds(j, p.n, p.a.data(), p.bl.data(), p.bu.data(), x.data(), &magnitude);
         worst = std::fmax(worst, off / (ftol + 8.0 * eps * magnitude));
     }
     return worst;

@@ -43,6 +43,7 @@ import os
 import random
 import subprocess
 import sys
+import tempfile
 
 import mpmath as mp
 import numpy as np
@@ -51,6 +52,7 @@ from scipy.optimize import linprog
 INF = 1e20
 FTOL = 2.0 ** -26.5
 HERE = os.path.dirname(os.path.abspath(__file__))
+TOOLS = os.path.join(HERE, "../../../tools/measurements")
 
 
 def highs(n, a, bl, bu, c, out=0.0):
@@ -209,21 +211,17 @@ def read_vertex(path):
 
 
 def sliver_problems(indices):
-    out = subprocess.run([sys.executable, os.path.join(HERE, "../../../tools/measurements/lp_sliver_family.py"),
-                          "write", "1", str(max(indices) + 1), "-10", "-4"], capture_output=True, text=True,
-                         check=True).stdout.split()
-    k = 1
-    for p in range(int(out[0])):
-        n, m = int(out[k]), int(out[k + 1])
-        k += 2
-        a = np.array(out[k:k + n * m], float).reshape(m, n)
-        k += n * m
-        b = np.array(out[k:k + 2 * (n + m)], float).reshape(n + m, 2)
-        k += 2 * (n + m)
-        c = np.array(out[k:k + n], float)
-        k += n
-        if p in indices:
-            yield p, n, m, a, b[:, 0], b[:, 1], c
+    """The problems indices (counted from 0) of lp_sliver_family.py write 1 N -10 -4."""
+    sys.path.insert(0, TOOLS)
+    import lp_sliver_family
+    text = subprocess.run([sys.executable, os.path.join(TOOLS, "lp_sliver_family.py"), "write", "1",
+                           str(max(indices) + 1), "-10", "-4"], capture_output=True, text=True, check=True).stdout
+    with tempfile.NamedTemporaryFile("w", suffix=".txt") as f:
+        f.write(text)
+        f.flush()
+        for p, problem in enumerate(lp_sliver_family.problems(f.name)):
+            if p in indices:
+                yield (p,) + problem
 
 
 def band(n, a, bl, bu, c, far=None):
