@@ -23,6 +23,14 @@ kind:
            row, bounds of x up to 1e6 around a point that meets every row.
   vertex   the problems of the reproducer folder (the same kind, rows
            computed elsewhere), started from their x0.
+  degen    degenerate vertices: 17 and 18 variables, 31 and 49 rows tight
+           at one vertex (their bounds the rounded values of the rows
+           there, so that they disagree by roundings), entries normal
+           times 10^U(-8, 8); x0 = 0. Infeasible as given by those
+           roundings, feasible with the bounds moved out by ftol/2.
+  singular a problem of the vertex kind whose runs reach working sets
+           singular to working precision (condition 1e17 with the rows
+           scaled), started from its x0.
   copy     rows stated twice with a sliver between the copies' bounds
            (tools/measurements/lp_sliver_family.py write 1 N -10 -4,
            problems 666 ... 7413 counted from 0); the references leave the
@@ -255,11 +263,12 @@ for k in range(60):
     st, lo, hi = band(n, a, bl, bu, c)
     hs, hf = highs(n, a, bl, bu, c)
     row("family_%02d" % k, "family", st, lo, hi, n, m, a, bl, bu, c, np.zeros(n), hs, hf)
-for path in sorted(glob.glob(os.path.join(HERE, "vertex_*.txt")), key=lambda p: int(p.split("_")[-1][:-4])):
-    n, m, a, bl, bu, c, x0 = read_vertex(path)
-    st, lo, hi = band(n, a, bl, bu, c)
-    hs, hf = highs(n, a, bl, bu, c)
-    row(os.path.basename(path)[:-4], "vertex", st, lo, hi, n, m, a, bl, bu, c, x0, hs, hf)
+for kind in ("vertex", "degen", "singular"):
+    for path in sorted(glob.glob(os.path.join(HERE, kind + "_*.txt")), key=lambda p: int(p.split("_")[-1][:-4])):
+        n, m, a, bl, bu, c, x0 = read_vertex(path)
+        st, lo, hi = band(n, a, bl, bu, c)
+        hs, hf = highs(n, a, bl, bu, c)
+        row(os.path.basename(path)[:-4], kind, st, lo, hi, n, m, a, bl, bu, c, x0, hs, hf)
 for p, n, m, a, bl, bu, c in sliver_problems({666, 964, 1335, 1442, 1797, 2591, 5085, 6315, 7413}):
     # The references leave the copy (the last row) out. A variable without a lower bound gets the one the
     # simplex needs far below the data (the solver sees none); an optimum that reaches it stands for an
