@@ -2804,7 +2804,10 @@ ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zor_Boolean r
  * goes on from the refined point, unwatched (after an optimum with the
  * constraints the rule finds violated marked and a violated copy of a row
  * of the working set put in that row's place as below), and the next pass
- * refines x again where e04mfj cannot meet its working set. An infeasible
+ * refines x again where e04mfj cannot meet its working set (after an
+ * infeasible ending whose refined point meets the rule, with the
+ * tolerances of the constraints marked violated raised there as
+ * below). An infeasible
  * ending where the rule finds no constraint violated raises the working
  * tolerances of the constraints marked violated to their allowance under
  * the rule, or to their violation at the values formed in working precision
@@ -3038,8 +3041,12 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * could not show it met); where the refined point still violates a
  * constraint, or the ending was infeasible, the run goes on from the
  * refined point (at an optimum, a violated copy of a row of the working set
- * first takes that row's place, as below), each ending refined once at an
- * iteration count. On 60 programs with nearly dependent rows (a row plus
+ * first takes that row's place, as below; at an infeasible ending whose
+ * refined point the rule finds feasible, the tolerances of the constraints
+ * found violated are first raised as above, without which the feasibility
+ * phase went round between that point and a working set whose vertex the
+ * rule refuses up to the limit), each ending refined once at an iteration
+ * count. On 60 programs with nearly dependent rows (a row plus
  * 1e-9 to 1e-6 of another) and entries spanning 1e-4 to 1e8 within a row,
  * and 9 more whose runs reached the optimal working set with x off it (by
  * 1.25e-8 where its condition is 6e7, a row of it 547 allowances out), run

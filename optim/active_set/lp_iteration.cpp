@@ -951,7 +951,17 @@ bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer *numinf,
             off_working_set(n, nclin, state, bl, bu, x)) {
             const Refined r = refine_ending(n, nclin, iter, state, bl, bu, x, objf);
             if (r == Refined::violated && claim) return go_on_refined(n, nclin, state, bl, bu, featol, x);
-            if (r != Refined::unchanged && !claim) return go_on_refined();
+            if (r != Refined::unchanged && !claim) {
+                // An infeasible ending whose refined point meets the rule:
+                // the tolerances of the constraints found violated are
+                // raised there, as at any infeasible ending the rule finds
+                // feasible (below); otherwise the feasibility phase, which
+                // sees them violated at its working tolerances, leaves the
+                // point again and can go round between it and a working
+                // set whose vertex the rule refuses up to the limit.
+                if (r == Refined::met && e.outcome == 5) raise_rounded(n, nclin, state, bl, bu, featol, x);
+                return go_on_refined();
+            }
             refined_now = r == Refined::met;
         }
         // The constraints at the values formed anew; a violation means x

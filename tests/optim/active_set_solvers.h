@@ -62,15 +62,18 @@ inline double beyond_bounds(Integer j, Integer n, const double *a, const double 
 }
 
 // One run of e04mfc, or of e04nfc (no Hessian) with the options o, on
-// n variables and m rows of a (stride n); the code it ends with.
+// n variables and m rows of a (stride n); the code it ends with, and its
+// errnum in errnum where given.
 inline Integer solve_linear(bool quadratic_solver, Integer n, Integer m, const double *a, const double *bl,
-                            const double *bu, const double *c, double *x, double *objf, Zor_E04_Options *o) {
+                            const double *bu, const double *c, double *x, double *objf, Zor_E04_Options *o,
+                            Integer *errnum = nullptr) {
     ZorError fail{};
     fail.print = FALSE;
     if (quadratic_solver)
         e04nfc(n, m, a, n, bl, bu, c, nullptr, n, nullptr, x, objf, o, nullptr, &fail);
     else
         e04mfc(n, m, a, n, bl, bu, c, x, objf, o, nullptr, &fail);
+    if (errnum != nullptr) *errnum = fail.errnum;
     return fail.code;
 }
 
@@ -90,19 +93,24 @@ struct SolverOptions {
 // The ending of one run of a linear program: the code, objf, x and the
 // statuses.
 struct LinearEnding {
-    Integer code = -1;
+    Integer code = -1, errnum = 0, iter = 0;
     double objf = 0.0;
     std::vector<double> x;
     std::vector<Integer> state;
 };
 
 // One run of e04mfc, or of e04nfc with Zor_LP, on n variables and m rows of
-// a (stride n) from x, cold or warm from the statuses warm (when given).
+// a (stride n) from x, cold or warm from the statuses warm (when given),
+// with max_iter (and fmax_iter) set to limit where it is positive.
 inline LinearEnding run_linear(bool quadratic_solver, Integer n, Integer m, const double *a, const double *bl,
                                const double *bu, const double *c, std::vector<double> x,
-                               const std::vector<Integer> &warm = {}) {
+                               const std::vector<Integer> &warm = {}, Integer limit = 0) {
     SolverOptions o;
     o.o.prob = Zor_LP;
+    if (limit > 0) {
+        o.o.max_iter = limit;
+        o.o.fmax_iter = limit;
+    }
     std::vector<Integer> state(warm);
     if (!warm.empty()) {
         o.o.start = Zor_Warm;
@@ -110,7 +118,8 @@ inline LinearEnding run_linear(bool quadratic_solver, Integer n, Integer m, cons
     }
     LinearEnding r;
     r.x = std::move(x);
-    r.code = solve_linear(quadratic_solver, n, m, a, bl, bu, c, r.x.data(), &r.objf, &o.o);
+    r.code = solve_linear(quadratic_solver, n, m, a, bl, bu, c, r.x.data(), &r.objf, &o.o, &r.errnum);
+    r.iter = o.o.iter;
     r.state.assign(o.o.state, o.o.state + (n + m));
     if (!warm.empty()) o.o.state = nullptr;  // the caller's array, not the library's
     return r;

@@ -60,10 +60,20 @@ std::vector<Lp> read_problems() {
 using Ending = zor::test::LinearEnding;
 
 // One run of e04mfc, or of e04nfc with Zor_LP, from x0, cold or warm from
-// the statuses warm.
-Ending solve(const Lp &p, bool quadratic_solver, const Vec &x0, const std::vector<Integer> &warm = {}) {
+// the statuses warm, at the iteration limit limit (the default where 0).
+Ending solve(const Lp &p, bool quadratic_solver, const Vec &x0, const std::vector<Integer> &warm = {},
+             Integer limit = 0) {
     return zor::test::run_linear(quadratic_solver, p.n, p.m, p.a.data(), p.bl.data(), p.bu.data(), p.c.data(), x0,
-                                 warm);
+                                 warm, limit);
+}
+
+const Lp &problem(const std::vector<Lp> &lps, const std::string &name) {
+    const auto it = std::find_if(lps.begin(), lps.end(), [&](const Lp &p) { return p.name == name; });
+    if (it == lps.end()) {
+        ADD_FAILURE() << name << " is not in the table";
+        return lps.front();
+    }
+    return *it;
 }
 
 // An optimum, with the warning of an ill-conditioned working set or not.
@@ -98,13 +108,15 @@ void expect_ending_by_the_rule(const Lp &p, const Ending &r) {
     }
 }
 
+// The band's widening: 1e-9 relative.
+double band_slack(const Lp &p) { return 1e-9 * std::fmax(1.0, std::fmax(std::fabs(p.lo), std::fabs(p.hi))); }
+
 // objf of an optimum within the exact band: between the optimum with the
 // bounds moved out by 2 ftol and that as given (or out by ftol/2), widened
 // by 1e-9 relative.
 void expect_in_band(const Lp &p, const Ending &r) {
-    const double slack = 1e-9 * std::fmax(1.0, std::fmax(std::fabs(p.lo), std::fabs(p.hi)));
-    EXPECT_GE(r.objf, p.lo - slack) << "objf " << r.objf << " below the band";
-    EXPECT_LE(r.objf, p.hi + slack) << "objf " << r.objf << " above the band";
+    EXPECT_GE(r.objf, p.lo - band_slack(p)) << "objf " << r.objf << " below the band";
+    EXPECT_LE(r.objf, p.hi + band_slack(p)) << "objf " << r.objf << " above the band";
 }
 
 // Every ending of every problem, cold and warm from the cold ending, both
@@ -161,6 +173,39 @@ TEST(LpRefinement, VertexProblemsEndAtTheirOptimum) {
             const Ending warm = solve(p, quadratic_solver, cold.x, cold.state);
             EXPECT_TRUE(optimal_kind(warm.code)) << "warm " << warm.code;
             expect_in_band(p, warm);
+        }
+    }
+}
+
+// Degenerate vertices (degen_8, degen_48): 31 and 49 rows tight at one
+// vertex of 17 and 18 variables with their bounds the rounded values of
+// the rows there, entries normal times 10^U(-8, 8), infeasible as given by
+// those roundings and feasible with the bounds moved out by ftol/2. The
+// warm start from the ending of a run stopped after 8 (3) iterations meets
+// an infeasible ending whose point, refined onto its working set, meets
+// the rule: with the feasibility phase's tolerances left as they were, the
+// run went round between that point and a working set whose vertex the rule
+// refuses (a row 2.4e5 allowances out) up to the limit, ZW_TOO_MANY_ITER
+// with x at the optimum (degen_8) or in the feasibility phase (degen_48).
+// The constraints found violated there take the rule's allowance as their
+// tolerances, as at any infeasible ending the rule finds feasible, and the
+// runs end optimal at the exact optimum.
+TEST(LpRefinement, WarmStartsFromLimitedRunsEndAtTheOptimum) {
+    const std::vector<Lp> lps = read_problems();
+    const struct {
+        const char *name;
+        Integer limit;
+    } kCases[] = {{"degen_8", 8}, {"degen_48", 3}};
+    for (const auto &c : kCases) {
+        const Lp &p = problem(lps, c.name);
+        for (const bool quadratic_solver : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (quadratic_solver ? " e04nfc" : " e04mfc"));
+            const Ending limited = solve(p, quadratic_solver, p.x0, {}, c.limit);
+            ASSERT_EQ(limited.code, ZW_TOO_MANY_ITER);
+            const Ending warm = solve(p, quadratic_solver, limited.x, limited.state);
+            EXPECT_EQ(warm.code, ZE_NOERROR);
+            expect_in_band(p, warm);
+            expect_ending_by_the_rule(p, warm);
         }
     }
 }
