@@ -2798,12 +2798,14 @@ ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zor_Boolean r
  * ending, or the rule finds a constraint violated at an optimum, x is first
  * refined onto the working set (at most three corrections Y T^-1 r, the
  * residuals r of its rows formed in double length, each kept only where it
- * brings them closer; once at an iteration count): an optimum or feasible
- * point whose refined point meets the rule is accepted there (objf = c'x
- * for an LP) without the check at the working tolerances; otherwise the run
- * goes on from the refined point, unwatched (after an optimum with the
- * constraints the rule finds violated marked and a violated copy of a row
- * of the working set put in that row's place as below), and the next pass
+ * brings them closer and none made where its size shows the working set
+ * singular to working precision; once at an iteration count): an optimum
+ * or feasible point whose refined point meets the rule is accepted there
+ * (objf = c'x for an LP) without the check at the working tolerances;
+ * otherwise the run goes on from the refined point, unwatched (after an
+ * optimum with the constraints the rule finds violated marked and a
+ * violated copy of a row of the working set put in that row's place as
+ * below), and the next pass
  * refines x again where e04mfj cannot meet its working set (after an
  * infeasible ending whose refined point meets the rule, with the
  * tolerances of the constraints marked violated raised there as
@@ -3036,12 +3038,18 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * optimum, x is refined: at most three corrections through the factors of
  * the working set with the residuals formed in double length, each kept
  * only where it brings the rows of the working set closer, until each lies
- * within its rounding at x. An optimum whose refined point meets the rule
- * ends there (objf c'x there; not checked at the working tolerances, which
- * could not show it met); where the refined point still violates a
- * constraint, or the ending was infeasible, the run goes on from the
- * refined point (at an optimum, a violated copy of a row of the working set
- * first takes that row's place, as below; at an infeasible ending whose
+ * within its rounding at x; a correction larger than 1e-3 |x| per rounding
+ * of the largest residual, which shows the working set singular to working
+ * precision (condition beyond 1e-3 / eps), is not made (on a problem whose
+ * runs reach such working sets, it moved x by 1.4e5 where |x| is 9e5, to a
+ * point 0.5 % above the optimum that was then claimed optimal; the run ends
+ * ZW_NOT_FEASIBLE there now, at a point 1.16 allowances out). An optimum
+ * whose refined point meets the rule ends there (objf c'x there; not
+ * checked at the working tolerances, which could not show it met); where
+ * the refined point still violates a constraint, or the ending was
+ * infeasible, the run goes on from the refined point (at an optimum, a
+ * violated copy of a row of the working set first takes that row's place,
+ * as below; at an infeasible ending whose
  * refined point the rule finds feasible, the tolerances of the constraints
  * found violated are first raised as above, without which the feasibility
  * phase went round between that point and a working set whose vertex the

@@ -333,8 +333,13 @@ struct RunStart {
     // changed. The working-precision residuals of e04mfj cannot resolve a
     // row whose rounding exceeds the working tolerance (terms near 1e8 and
     // beyond), and its corrections then move x by that rounding times the
-    // conditioning of the working set.
+    // conditioning of the working set. A correction larger than
+    // kSingular |x| times the largest residual in those units (the working
+    // set singular to working precision, its condition beyond kSingular /
+    // eps) is not made: it would move x far from the point the ending was
+    // judged at, by an amount the rounding alone decides.
     static constexpr int kRefinements = 3;
+    static constexpr double kSingular = 1e-3;
     bool refine(Integer n, const Integer state[], const double bl[], const double bu[], double x[]) noexcept;
     // The iteration count of the last ending refined (-1 before any): an
     // ending is refined once at an iteration count.

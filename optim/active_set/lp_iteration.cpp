@@ -747,6 +747,18 @@ bool zor::optim::RunStart::refine(Integer n, const Integer state[], const double
         for (Integer k = 0; k < n; ++k) p[k] = 0.0;
         for (Integer k = 0; k < nactiv; ++k) p[nz + k] = r[k];
         e04nbw(2, n, nz, nfree, layout->ldq, unitq, kx, p, w + layout->q, work);
+        // Residuals of worst roundings moving x by more than kSingular
+        // relative per rounding show the working set singular to working
+        // precision (its condition beyond kSingular / eps): there the
+        // vertex is not determined, and the correction, as inaccurate as
+        // it is large, would carry x away from where the ending was judged
+        // (and c'x with it). Such a correction is not made.
+        double pmax = 0.0, xmax = 0.0;
+        for (Integer k = 0; k < n; ++k) {
+            pmax = std::fmax(pmax, std::fabs(p[k]));
+            xmax = std::fmax(xmax, std::fabs(x[k]));
+        }
+        if (xmax > 0.0 && !(pmax <= kSingular * worst * xmax)) break;
         for (Integer k = 0; k < n; ++k) x[k] += p[k];
         kept += 1;
     }

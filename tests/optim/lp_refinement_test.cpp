@@ -210,6 +210,29 @@ TEST(LpRefinement, WarmStartsFromLimitedRunsEndAtTheOptimum) {
     }
 }
 
+// The singular problem (singular_27) stopped at 50 (n + m) iterations ends
+// infeasible; warm from there its run reaches an optimum's working set
+// singular to working precision at a point 1.16 allowances out. Refined
+// there, residuals of 9 roundings moved x by 1.4e5 (|x| 9e5) to a point
+// that met the rule 0.5% above the exact optimum, and the run claimed that
+// point optimal. A working set that singular does not determine its
+// vertex: no optimum is claimed above the exact one, and every ending
+// agrees with the rule.
+TEST(LpRefinement, SingularWorkingSetsClaimNoOptimumAboveTheExactOne) {
+    const std::vector<Lp> lps = read_problems();
+    const Lp &p = problem(lps, "singular_27");
+    for (const bool quadratic_solver : {false, true}) {
+        SCOPED_TRACE(quadratic_solver ? "e04nfc" : "e04mfc");
+        const Ending limited = solve(p, quadratic_solver, p.x0, {}, 50 * (p.n + p.m));
+        expect_ending_by_the_rule(p, limited);
+        const Ending warm = solve(p, quadratic_solver, limited.x, limited.state);
+        expect_ending_by_the_rule(p, warm);
+        if (optimal_kind(warm.code)) {
+            EXPECT_LE(warm.objf, p.hi + band_slack(p)) << "code " << warm.code << " above the exact optimum";
+        }
+    }
+}
+
 // A row stated twice whose copies' bounds lie a sliver apart, within ftol
 // and the rounding of the row's value (lp_sliver_family.py, conflicts of
 // 1e-10 to 1e-4 relative): the phase that meets one copy leaves the other
