@@ -99,6 +99,14 @@ struct LinearEnding {
     std::vector<Integer> state;
 };
 
+// count reals of a reference table's row from column *k on, appended to
+// v; *k moves past them. The tables of linear programs state A by rows, bl
+// and bu (n + m), c (n) so, one problem a row.
+template <class Row>
+void take_reals(const Row &row, std::size_t count, std::size_t *k, std::vector<double> *v) {
+    for (std::size_t i = 0; i < count; ++i) v->push_back(row.real((*k)++));
+}
+
 // One run of e04mfc, or of e04nfc with Zor_LP, on n variables and m rows of
 // a (stride n) from x, cold or warm from the statuses warm (when given),
 // with max_iter (and fmax_iter) set to limit where it is positive.

@@ -46,11 +46,11 @@ std::vector<Lp> read_problems() {
         p.m = static_cast<Integer>(row.integer(8));
         const std::size_t n = static_cast<std::size_t>(p.n), m = static_cast<std::size_t>(p.m);
         std::size_t k = 9;
-        for (std::size_t i = 0; i < n * m; ++i) p.a.push_back(row.real(k++));
-        for (std::size_t j = 0; j < n + m; ++j) p.bl.push_back(row.real(k++));
-        for (std::size_t j = 0; j < n + m; ++j) p.bu.push_back(row.real(k++));
-        for (std::size_t j = 0; j < n; ++j) p.c.push_back(row.real(k++));
-        for (std::size_t j = 0; j < n; ++j) p.x0.push_back(row.real(k++));
+        zor::test::take_reals(row, n * m, &k, &p.a);
+        zor::test::take_reals(row, n + m, &k, &p.bl);
+        zor::test::take_reals(row, n + m, &k, &p.bu);
+        zor::test::take_reals(row, n, &k, &p.c);
+        zor::test::take_reals(row, n, &k, &p.x0);
         EXPECT_EQ(k, row.size()) << p.name;
         lps.push_back(p);
     }

@@ -47,10 +47,10 @@ std::vector<Lp> read_family() {
         p.m = static_cast<Integer>(row.integer(5));
         std::size_t k = 6;
         const std::size_t n = static_cast<std::size_t>(p.n), m = static_cast<std::size_t>(p.m);
-        for (std::size_t i = 0; i < n * m; ++i) p.a.push_back(row.real(k++));
-        for (std::size_t j = 0; j < n + m; ++j) p.bl.push_back(row.real(k++));
-        for (std::size_t j = 0; j < n + m; ++j) p.bu.push_back(row.real(k++));
-        for (std::size_t j = 0; j < n; ++j) p.c.push_back(row.real(k++));
+        zor::test::take_reals(row, n * m, &k, &p.a);
+        zor::test::take_reals(row, n + m, &k, &p.bl);
+        zor::test::take_reals(row, n + m, &k, &p.bu);
+        zor::test::take_reals(row, n, &k, &p.c);
         EXPECT_EQ(k, row.size()) << p.name;
         lps.push_back(p);
     }
