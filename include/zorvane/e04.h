@@ -2792,39 +2792,54 @@ ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zor_Boolean r
  * set to the tolerances at the start of the pass; an optimum or a feasible
  * point accepted so, unchecked, with a constraint violated by the rule
  * every ending is judged by (beyond ftol + 8 eps sum_k |a_k x_k| of its
- * bounds, a row's value formed in double length) ends the run with
- * outcome 5 there, numinf and objf the count and the sum of those
- * violations). An infeasible ending where that rule finds no constraint
- * violated raises the working tolerances of the constraints marked
- * violated to their allowance under the rule (their base tolerances so
- * that tol_start times them meets it) and goes on, unwatched, at most
- * n + nclin times in a run. An
- * infeasible ending whose violated row is a multiple of a row of the
- * working set, whose bound, met, would leave that row off its own by no
- * more than ftol, puts the violated row in that row's place (its row of T
- * scaled to match) and goes on, unwatched, at most nclin times in a run;
- * where that distance exceeds tol_start times the row's base tolerance,
- * the row's base tolerance is raised (for the rest of the run) to that
- * distance over tol_start, and endings are still judged by the rule. A
- * resumed pass keeps the
- * ending it resumed, and its point once x is back on the working set (with
- * that working set and its multipliers), until it takes the value of its
- * phase (c'x, or the sum of infeasibilities) below the value there by more
- * than ftol (1 + |value|) (or reaches a feasible point after an infeasible
+ * bounds, a row's value formed in double length) ends the run with outcome
+ * 5 there, numinf and objf the count and the sum of those violations).
+ * Where x lies off the working set by more than that rule allows at an
+ * ending, or the rule finds a constraint violated at an optimum, x is first
+ * refined onto the working set (at most three corrections Y T^-1 r, the
+ * residuals r of its rows formed in double length, each kept only where it
+ * brings them closer and none made where its size shows the working set
+ * singular to working precision; once at an iteration count): an optimum
+ * or feasible point whose refined point meets the rule is accepted there
+ * (objf = c'x for an LP) without the check at the working tolerances;
+ * otherwise the run goes on from the refined point, unwatched (after an
+ * optimum with the constraints the rule finds violated marked and a
+ * violated copy of a row of the working set put in that row's place as
+ * below), and the next pass
+ * refines x again where e04mfj cannot meet its working set (after an
+ * infeasible ending whose refined point meets the rule, with the
+ * tolerances of the constraints marked violated raised there as
+ * below). An infeasible
+ * ending where the rule finds no constraint violated raises the working
+ * tolerances of the constraints marked violated to their allowance under
+ * the rule, or to their violation at the values formed in working precision
+ * plus (n + 1) eps sum_k |a_k x_k| where that is larger (their base
+ * tolerances so that tol_start times them meets it), and goes on,
+ * unwatched, at most n + nclin times in a run. An infeasible ending whose
+ * violated row is a multiple of a row of the working set, whose bound, met,
+ * would leave that row off its own by no more than ftol, puts the violated
+ * row in that row's place (its row of T scaled to match) and goes on,
+ * unwatched, at most nclin times in a run; where that distance exceeds
+ * tol_start times the row's base tolerance, the row's base tolerance is
+ * raised (for the rest of the run) to that distance over tol_start, and
+ * endings are still judged by the rule. A resumed pass keeps the ending it
+ * resumed, and its point once x is back on the working set (with that
+ * working set and its multipliers), until it takes the value of its phase
+ * (c'x, or the sum of infeasibilities) below the value there by more than
+ * ftol (1 + |value|) (or reaches a feasible point after an infeasible
  * ending): until then a working set met again after a step (a cycle), or
  * the iteration limit in the phase of the ending, ends the run at that
  * point with that ending's outcome, where the point is as the ending was
  * judged: every constraint met by the rule after a feasible ending (some
- * not after an infeasible one, objf then the sum of
- * the violations, at A x formed anew, of the constraints its statuses hold
- * violated). Where it is not, the
- * run goes on from where the pass stopped, unwatched, to an ending the
- * check accepts or to the limit; after a cycle, a row violated at the
+ * not after an infeasible one, objf then the sum of the violations, at A x
+ * formed anew, of the constraints its statuses hold violated). Where it is
+ * not, the run goes on from where the pass stopped, unwatched, to an ending
+ * the check accepts or to the limit; after a cycle, a row violated at the
  * point where it stopped that is a multiple of a row of the working set
- * first takes that row's place as after an infeasible ending. Outcomes: 0 feasible
- * point, 1 optimal, 3 optimal but not unique, 4 unbounded, 5 infeasible,
- * 6 iteration limit. The final unitq, nfree and nactiv are stored in
- * options.
+ * first takes that row's place as after an infeasible ending. Outcomes: 0
+ * feasible point, 1 optimal, 3 optimal but not unique, 4 unbounded, 5
+ * infeasible, 6 iteration limit. The final unitq, nfree and nactiv are
+ * stored in options.
  * @param prob "LP" or "FP"
  * @param n number of variables, >= 1
  * @param nclin number of general constraints, >= 0
@@ -2990,53 +3005,104 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  *
  * Every ending, cold or warm, is judged by one rule: a constraint is
  * violated where its value at the x returned lies beyond a bound by more
- * than ftol + 8 eps sum_k |a_k x_k| (a row's value formed in double length;
- * |x_j| in place of the sum for the bound of variable j). The second term
- * allows for the rounding of the row's value: a row of 1e8 can be neither
- * formed nor met by x in doubles closer than about 1.5e-8, more than the
- * default ftol; for rows of ordinary size it lies far below ftol. Code 0
- * and ZW_SOLN_NOT_UNIQUE come only with every constraint met by that rule;
- * an optimum (or a feasible point of Zor_FP) with a constraint violated by
- * it ends with ZW_NOT_FEASIBLE there, objf the sum of those violations,
- * their states -2 or -1 outside the working set. An infeasible ending
- * where the rule finds no constraint violated (the working tolerances,
- * which make no allowance for the rounding of a row's value, refused it)
- * is not returned: the tolerances of the constraints found violated are
- * raised to what the rule allows them for the rest of the run, and the run
- * goes on (at most n + nclin times). Rows whose terms are so large, near
- * 1e20, that their rounding exceeds the size of the data are allowed as
- * much by the rule: such a model is best scaled first. A model that states
- * one row twice with bounds that differ in the last digits can leave its
- * optimum a little outside the copy's bounds; the resumed passes then go
- * round from that optimum to a far vertex and back, and the run ends at an
- * optimum the check accepts, or with ZW_TOO_MANY_ITER, or with
- * ZW_NOT_FEASIBLE where the feasibility phase stalls between the two
- * copies (such rows are best stated once). The phase stalls where one copy
- * holds x on its bound and the other is violated beyond its tolerance: it
- * cannot move off that bound in the other copy's direction. Where x on the
+ * than ftol + 8 eps sum_k |a_k x_k| (eps the machine precision x02ajc,
+ * 1.11e-16; a row's value formed in double length; |x_j| in place of the
+ * sum for the bound of variable j). The second term allows for the rounding
+ * of the row's value: a row of 1e8 can be neither formed nor met by x in
+ * doubles closer than about 1.5e-8, more than the default ftol; for rows of
+ * ordinary size it lies far below ftol. Code 0 and ZW_SOLN_NOT_UNIQUE come
+ * only with every constraint met by that rule; an optimum (or a feasible
+ * point of Zor_FP) with a constraint violated by it ends with
+ * ZW_NOT_FEASIBLE there, objf the sum of those violations, their states -2
+ * or -1 outside the working set. An infeasible ending where the rule finds
+ * no constraint violated (the working tolerances, which make no allowance
+ * for the rounding of a row's value, refused it) is not returned: the
+ * tolerances of the constraints found violated are raised to what the rule
+ * allows them for the rest of the run, and the run goes on (at most n +
+ * nclin times). Rows whose terms are so large, near 1e20, that their
+ * rounding exceeds the size of the data are allowed as much by the rule:
+ * such a model is best scaled first. Where a row's value summed in working
+ * precision, as the feasibility phase sums it, lies beyond its bound by
+ * more than the rule allows while its value formed in double length does
+ * not, that tolerance is raised to that excess plus (n + 1) eps sum_k |a_k
+ * x_k|, so that no ZW_NOT_FEASIBLE comes at a point the rule finds
+ * feasible: a row of ones over variables fixed at 2^53, 0.9 (twenty times)
+ * and -2^53 is worth 18 but sums to 0, and with a lower bound of 33 (within
+ * its allowance, 16.016, of 18) it ended ZW_NOT_FEASIBLE. Before an ending
+ * is judged, x is put on its working set: the corrections that put it back
+ * during the run (e04mfj) form the residuals of the working set's rows in
+ * working precision, which cannot resolve a row whose rounding exceeds ftol
+ * (terms near 1e8 and beyond), and move x by that rounding times the
+ * conditioning of the working set. Where x lies off its working set by more
+ * than the rule allows, or the rule finds a constraint violated at an
+ * optimum, x is refined: at most three corrections through the factors of
+ * the working set with the residuals formed in double length, each kept
+ * only where it brings the rows of the working set closer, until each lies
+ * within its rounding at x; a correction larger than 1e-3 |x| per rounding
+ * of the largest residual, which shows the working set singular to working
+ * precision (condition beyond 1e-3 / eps), is not made (on a problem whose
+ * runs reach such working sets, it moved x by 1.4e5 where |x| is 9e5, to a
+ * point 0.5 % above the optimum that was then claimed optimal; the run ends
+ * ZW_NOT_FEASIBLE there now, at a point 1.16 allowances out). An optimum
+ * whose refined point meets the rule ends there (objf c'x there; not
+ * checked at the working tolerances, which could not show it met); where
+ * the refined point still violates a constraint, or the ending was
+ * infeasible, the run goes on from the refined point (at an optimum, a
+ * violated copy of a row of the working set first takes that row's place,
+ * as below; at an infeasible ending whose
+ * refined point the rule finds feasible, the tolerances of the constraints
+ * found violated are first raised as above, without which the feasibility
+ * phase went round between that point and a working set whose vertex the
+ * rule refuses up to the limit), each ending refined once at an iteration
+ * count. On 60 programs with nearly dependent rows (a row plus
+ * 1e-9 to 1e-6 of another) and entries spanning 1e-4 to 1e8 within a row,
+ * and 9 more whose runs reached the optimal working set with x off it (by
+ * 1.25e-8 where its condition is 6e7, a row of it 547 allowances out), run
+ * through e04mfc and e04nfc cold and warm from the ending
+ * (tests/data/lp_refinement), every run of the 27 problems whose optimum
+ * moves by no more than 1e-6 with the bounds moved out by 2 ftol ends
+ * optimal at the exact optimum to 1e-9 (11 of them had runs end
+ * ZW_NOT_FEASIBLE before), and every code agrees with the rule at its x. A
+ * run can still end optimal above the optimum where its final working set
+ * is singular to working precision (two of the 60, whose optimum moves by
+ * 0.5 % and more with the bounds moved out by 2 ftol), and where the rows'
+ * rounding exceeds ftol an optimum within the rule can lie far below the
+ * optimum of the problem with its bounds moved out by 2 ftol. A model that
+ * states one row twice with bounds that differ in the last digits can leave
+ * its optimum a little outside the copy's bounds; the resumed passes then
+ * go round from that optimum to a far vertex and back, and the run ends at
+ * an optimum the check accepts, or with ZW_TOO_MANY_ITER, or with
+ * ZW_NOT_FEASIBLE where the feasibility phase stalls between the two copies
+ * (such rows are best stated once). The phase stalls where one copy holds x
+ * on its bound and the other is violated beyond its tolerance: it cannot
+ * move off that bound in the other copy's direction. Where x on the
  * violated copy's bound would leave the first copy off its own bound by no
  * more than ftol, the violated copy takes the other's place in the working
- * set and the run goes on, so that a problem feasible to ftol is not
- * called infeasible (at most nclin times in a run; so too where a resumed
- * pass cycles back to a working set with such a copy violated). Where that
+ * set and the run goes on, so that a problem feasible to ftol is not called
+ * infeasible (at most nclin times in a run; so too where a resumed pass
+ * cycles back to a working set with such a copy violated). Where that
  * distance exceeds ftol/2 (the least working tolerance), the first copy's
  * working tolerances are raised for the rest of the run so that it counts
  * as met there, and every ending is still judged by the rule. Where the two
  * bounds lie farther apart the stall remains. Of 6000 random problems so
- * built (tools/measurements/lp_sliver_family.py write 1 6000), 3331 end
+ * built (tools/measurements/lp_sliver_family.py write 1 6000), 3333 end
  * with code 0, none above the minimum that HiGHS finds and none with a
- * constraint violated by the rule above; 14 of them have a row beyond ftol
- * by the rounding of its value (at most 0.17 of the rule's allowance; the
- * farthest, 9.7e3, where x reaches 6e18), 2125 end ZE_UNBOUNDED, 532
- * ZW_NOT_FEASIBLE and 12 ZW_TOO_MANY_ITER. The measurement before the rule
- * counted 3245 endings with code 0 and 25 runs that the stall had ended
- * ZW_NOT_FEASIBLE or ZW_TOO_MANY_ITER and that end otherwise since the
- * copy takes the row's place: 22 ZE_UNBOUNDED (as HiGHS, but for one that
- * HiGHS calls infeasible though the x returned lies within 5.8e-9 of every
- * bound and the ray exists) and 3 with code 0
- * at HiGHS's minimum. mondou2 of the Netlib
- * collection, infeasible, with max_iter
- * 50 (n + nclin) = 45800, ends so with ZW_NOT_FEASIBLE after 10009
+ * constraint violated by the rule above; 13 of them have a row beyond ftol
+ * by the rounding of its value (at most 0.31 of the rule's allowance; the
+ * farthest, 9.7e3, where x reaches 6e18), 2125 end ZE_UNBOUNDED, 530
+ * ZW_NOT_FEASIBLE and 12 ZW_TOO_MANY_ITER (before the refinement above:
+ * 3331 with code 0, 532 ZW_NOT_FEASIBLE; of the runs it changed, one
+ * ZW_NOT_FEASIBLE and one ZW_TOO_MANY_ITER now end with code 0 at HiGHS's
+ * minimum, and one ZW_NOT_FEASIBLE, whose x lay 57 allowances off a row of
+ * its working set, on a problem infeasible even with its bounds moved out
+ * by ftol, ends with ZW_TOO_MANY_ITER in the feasibility phase). The
+ * measurement before the rule counted 3245 endings with code 0 and 25 runs
+ * that the stall had ended ZW_NOT_FEASIBLE or ZW_TOO_MANY_ITER and that end
+ * otherwise since the copy takes the row's place: 22 ZE_UNBOUNDED (as
+ * HiGHS, but for one that HiGHS calls infeasible though the x returned lies
+ * within 5.8e-9 of every bound and the ray exists) and 3 with code 0 at
+ * HiGHS's minimum. mondou2 of the Netlib collection, infeasible, with
+ * max_iter 50 (n + nclin) = 45800, ends so with ZW_NOT_FEASIBLE after 10009
  * iterations, where its resumed pass swapped two equality rows in and out
  * with steps of 5e-12 up to the limit (at the default limit, 4580, the
  * first pass is still stalled there and the run ends with
@@ -5505,7 +5571,8 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * (see e04mfc, Tolerances): code 0 (and ZW_SOLN_NOT_UNIQUE of a linear
  * kind) comes only with every constraint within ftol + 8 eps sum_k
  * |a_k x_k| of its bounds, the row's value formed in double length, and a
- * row stated twice is handled as there.
+ * row stated twice is handled as there; for the linear kinds x is refined
+ * onto its working set before an ending is judged, as there.
  * The method is dense: Q and RT are n by n and an iteration costs O(n^2)
  * operations or more, so it suits problems of up to a few hundred
  * variables and rows (e04mfc's measured growth: a linear program of 400

@@ -214,6 +214,12 @@ struct RunStart {
     // the linear kinds of the quadratic one.
     bool watch_resumed = false;
     ResumeWatch watch{};
+    // A linear kind (an LP, or a feasible-point problem of either solver),
+    // set by the main routines: its endings are judged at x refined onto
+    // the working set (refine). costs (set by begin) are cvec for an LP,
+    // null otherwise: objf = c'x at a refined optimum.
+    bool linear_kind = false;
+    const double *costs = nullptr;
     // The ending the watch keeps: x back on the working set it was judged
     // with (state, kactiv, kx and the counts), its multipliers (mult) and
     // its numinf and objf (c'x at that x for a feasible ending of an LP).
@@ -316,6 +322,50 @@ struct RunStart {
     double beyond(Integer j, Integer n, const double bl[], const double bu[], const double x[], double *off,
                   Integer *side = nullptr) const noexcept;
 
+    // x moved onto the constraints of the working set by iterative
+    // refinement: the fixed variables onto their bounds, then at most
+    // kRefinements corrections x + Y T^-1 r (as e04mfj makes them), r = b -
+    // a_i x over the general constraints of the working set formed in
+    // double length, until every residual lies within its row's rounding at
+    // x (eps sum |a_k x_k|); a correction that leaves the largest residual
+    // in those units no smaller is undone and ends the refinement. The work
+    // arrays d, wrk and the gq work copy serve as scratch. True where x
+    // changed. The working-precision residuals of e04mfj cannot resolve a
+    // row whose rounding exceeds the working tolerance (terms near 1e8 and
+    // beyond), and its corrections then move x by that rounding times the
+    // conditioning of the working set. A correction larger than
+    // kSingular |x| times the largest residual in those units (the working
+    // set singular to working precision, its condition beyond kSingular /
+    // eps) is not made: it would move x far from the point the ending was
+    // judged at, by an amount the rounding alone decides.
+    static constexpr int kRefinements = 3;
+    static constexpr double kSingular = 1e-3;
+    bool refine(Integer n, const Integer state[], const double bl[], const double bu[], double x[]) noexcept;
+    // The iteration count of the last ending refined (-1 before any): an
+    // ending is refined once at an iteration count.
+    Integer rule_refined_at = -1;
+    // The point of the ending at iteration count iter refined (refine):
+    // unchanged, or met (every constraint met by the rule there; A x formed
+    // anew into ax, objf = c'x for an LP) or violated (A x formed anew).
+    enum class Refined { unchanged, met, violated };
+    Refined refine_ending(Integer n, Integer nclin, Integer iter, const Integer state[], const double bl[],
+                          const double bu[], double x[], double *objf) noexcept;
+    // The run goes on from a point refined at an ending (no watch; false
+    // for ends): the next pass refines x again where e04mfj cannot meet its
+    // working set. With the point, after an optimum whose refined point
+    // violates the rule: the constraints outside the working set marked by
+    // the rule (mark_violated), and a violated copy of a row of the working
+    // set put in that row's place as after an infeasible ending (swap_copy),
+    // since the vertex of that row misses the copy's bound.
+    bool go_on_refined() noexcept;
+    bool go_on_refined(Integer n, Integer nclin, Integer state[], const double bl[], const double bu[],
+                       double featol[], const double x[]) noexcept;
+    bool resumes_refined = false;
+    // Whether a general constraint of the working set is violated at x by
+    // the rule (x off its working set by more than the rule allows).
+    bool off_working_set(Integer n, Integer nclin, const Integer state[], const double bl[], const double bu[],
+                         const double x[]) const noexcept;
+
     // The count of the constraints violated at x by that rule, and in sum
     // the sum of their distances beyond their bounds.
     Integer violations(Integer n, Integer nclin, const double bl[], const double bu[], const double x[],
@@ -324,7 +374,10 @@ struct RunStart {
     // Where the rule finds no constraint violated at x, the working
     // tolerances of the constraints marked violated (-1, -2) are raised to
     // their allowances (their bases so that the least working tolerance
-    // meets it) for the rest of the run. At most n + nclin times in a run;
+    // meets it) for the rest of the run; where a row's value formed in
+    // working precision, as the feasibility phase forms it, lies beyond
+    // the bound by more than that, to that excess plus (n + 1) eps sum
+    // |a_k x_k|. At most n + nclin times in a run;
     // false where nothing was raised.
     bool raise_rounded(Integer n, Integer nclin, const Integer state[], const double bl[], const double bu[],
                        double featol[], const double x[]) noexcept;

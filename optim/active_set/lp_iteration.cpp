@@ -1,6 +1,7 @@
 // The linear programming iteration: the active-set loop over phase 1 (the
 // sum of infeasibilities) and phase 2 (the objective), and the main routine
 // that builds the first working set and restarts the loop after a reset.
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -481,6 +482,7 @@ void zor::optim::RunStart::begin(Integer n, Integer nclin, const double a[], Int
 
     this->a = a;
     this->lda = lda;
+    costs = cq != FALSE ? cvec : nullptr;
     this->ax = ax;
     this->w = w;
     this->iw = iw;
@@ -488,6 +490,8 @@ void zor::optim::RunStart::begin(Integer n, Integer nclin, const double a[], Int
     bigbnd = options->inf_bound;
     ftol = options->ftol;
     refined_at = -1;
+    rule_refined_at = -1;
+    resumes_refined = false;
     watch = ResumeWatch{};
     swaps = 0;
     raises = 0;
@@ -548,6 +552,17 @@ void zor::optim::RunStart::lp_pass(const char *prob, char *msg, Zor_Boolean cq, 
            &errmax, xnorm, a, ax, bl, bu, featol, w + layout->rt, x, w + layout->q, w + layout->d, w + layout->wrk);
     events.unsatisfied_flag = inform != 0 ? TRUE : FALSE;
     met = inform == 0;
+    // A pass that resumes from a point refined onto its working set at an
+    // ending: where e04mfj, whose residuals are formed in working
+    // precision, could not meet the working set to its tolerances (rows
+    // whose rounding exceeds them), it may have moved x off the refined
+    // point by that rounding times the conditioning; x is refined again.
+    if (resumes_refined && !met) {
+        refine(n, state, bl, bu, x);
+        *xnorm = f06ejc(n, x, 1);
+        if (nclin > 0) f06pac(Zor_NoTrans, nclin, n, 1.0, a, lda, x, 1, 0.0, ax, 1);
+    }
+    resumes_refined = false;
     *nviol = 0;
     // The ending the watch has just started over, at x back on its working
     // set (the working set and the multipliers it was judged with): c'x
@@ -658,7 +673,16 @@ bool zor::optim::RunStart::raise_rounded(Integer n, Integer nclin, const Integer
         if (state[j] != -1 && state[j] != -2) continue;
         double magnitude = 0.0;
         judged_value(j, n, x, &magnitude);
-        const double target = allowance(magnitude);
+        double target = allowance(magnitude);
+        // The feasibility phase forms a row's value in working precision,
+        // which can lie beyond the bound by more than the allowance where
+        // the value formed in double length does not: then the tolerance
+        // takes that excess and the rounding of any working-precision value
+        // of the row (n + 1 eps sum |a_k x_k|), so that the phase counts
+        // the constraint met at this point as the rule does.
+        const double v = j < n ? x[j] : f06eac(n, a + static_cast<std::size_t>(j - n) * lda, 1, x, 1);
+        const double seen = state[j] == -2 ? bl[j] - v : v - bu[j];
+        if (seen > target) target = seen + (n + 1) * x02ajc() * magnitude;
         if (!(featol[j] < target)) continue;
         // The least working tolerance (tol_start times the base) meets it.
         if (base[j] < target / ac.tol_start) base[j] = target / ac.tol_start;
@@ -667,6 +691,113 @@ bool zor::optim::RunStart::raise_rounded(Integer n, Integer nclin, const Integer
     }
     if (raised) raises += 1;
     return raised;
+}
+
+bool zor::optim::RunStart::refine(Integer n, const Integer state[], const double bl[], const double bu[],
+                                  double x[]) noexcept {
+    const Integer *kactiv = iw + layout->kactiv, *kx = iw + layout->kx;
+    const Integer ldt = layout->ldr;
+    const double *t = w + layout->rt + nz;  // T(1, nz + 1), upper triangular
+    double *p = w + layout->d, *work = w + layout->wrk;
+    double *r = w + layout->gqw, *before = w + layout->gqw + n;
+    const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(double);
+    const double eps = x02ajc();
+    bool changed = false;
+    for (Integer k = nfree; k < n; ++k) {
+        const Integer j = kx[k] - 1;
+        const double b = state[j] == 1 ? bl[j] : (state[j] == 2 || state[j] == 3 ? bu[j] : x[j]);
+        if (x[j] != b) changed = true;
+        x[j] = b;
+    }
+    if (nactiv == 0) return changed;
+    double dmax = 0.0, dmin = 0.0;
+    f06flc(nactiv, t, ldt + 1, &dmax, &dmin);
+    if (!(dmin > 0.0)) return changed;
+    double last = INFINITY;
+    int kept = 0;
+    for (int pass = 0;; ++pass) {
+        // r = b - a_i x over the general constraints of the working set, in
+        // the order of the rows of T, each formed in double length, and the
+        // largest of them in units of its row's rounding at x.
+        double worst = 0.0;
+        for (Integer k = 1; k <= nactiv; ++k) {
+            const Integer i = kactiv[k - 1] - 1;
+            const Integer is = state[n + i];
+            const double b = is == 2 || is == 3 ? bu[n + i] : bl[n + i];
+            const double *row = a + static_cast<std::size_t>(i) * lda;
+            double hi = 0.0, lo = 0.0;
+            zor::dot_double_length(row, x, n, 1, 1, -b, 0.0, &hi, &lo);
+            double magnitude = 0.0;
+            for (Integer c = 0; c < n; ++c) magnitude += std::fabs(row[c] * x[c]);
+            r[nactiv - k] = -hi;
+            const double units = std::fabs(hi) / (eps * magnitude + DBL_MIN);
+            if (!(units <= worst)) worst = units;
+        }
+        if (pass > 0 && !(worst < last)) {
+            // The last correction left x no closer: undone.
+            std::memcpy(x, before, bytes);
+            kept -= 1;
+            break;
+        }
+        if (!(worst > 1.0) || pass == kRefinements) break;
+        last = worst;
+        std::memcpy(before, x, bytes);
+        // x + Y T^-1 r, the correction of e04mfj.
+        f06pjc(Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, nactiv, t, ldt, r, 1);
+        for (Integer k = 0; k < n; ++k) p[k] = 0.0;
+        for (Integer k = 0; k < nactiv; ++k) p[nz + k] = r[k];
+        e04nbw(2, n, nz, nfree, layout->ldq, unitq, kx, p, w + layout->q, work);
+        // Residuals of worst roundings moving x by more than kSingular
+        // relative per rounding show the working set singular to working
+        // precision (its condition beyond kSingular / eps): there the
+        // vertex is not determined, and the correction, as inaccurate as
+        // it is large, would carry x away from where the ending was judged
+        // (and c'x with it). Such a correction is not made.
+        double pmax = 0.0, xmax = 0.0;
+        for (Integer k = 0; k < n; ++k) {
+            pmax = std::fmax(pmax, std::fabs(p[k]));
+            xmax = std::fmax(xmax, std::fabs(x[k]));
+        }
+        if (xmax > 0.0 && !(pmax <= kSingular * worst * xmax)) break;
+        for (Integer k = 0; k < n; ++k) x[k] += p[k];
+        kept += 1;
+    }
+    return changed || kept > 0;
+}
+
+zor::optim::RunStart::Refined zor::optim::RunStart::refine_ending(Integer n, Integer nclin, Integer iter,
+                                                                  const Integer state[], const double bl[],
+                                                                  const double bu[], double x[],
+                                                                  double *objf) noexcept {
+    rule_refined_at = iter;
+    if (!refine(n, state, bl, bu, x)) return Refined::unchanged;
+    if (nclin > 0) f06pac(Zor_NoTrans, nclin, n, 1.0, a, lda, x, 1, 0.0, ax, 1);
+    double sum = 0.0;
+    if (violations(n, nclin, bl, bu, x, &sum) > 0) return Refined::violated;
+    if (costs != nullptr) *objf = dot(n, costs, x);
+    return Refined::met;
+}
+
+bool zor::optim::RunStart::go_on_refined() noexcept {
+    watch.active = false;
+    resumes_refined = true;
+    return false;
+}
+
+bool zor::optim::RunStart::go_on_refined(Integer n, Integer nclin, Integer state[], const double bl[],
+                                         const double bu[], double featol[], const double x[]) noexcept {
+    mark_violated(n, nclin, state, bl, bu, nullptr, x);
+    swap_copy(n, nclin, state, bl, bu, featol, w + layout->featol_base);
+    return go_on_refined();
+}
+
+bool zor::optim::RunStart::off_working_set(Integer n, Integer nclin, const Integer state[], const double bl[],
+                                          const double bu[], const double x[]) const noexcept {
+    for (Integer j = n; j < n + nclin; ++j) {
+        double off = 0.0;
+        if (state[j] > 0 && !(beyond(j, n, bl, bu, x, &off) <= 0.0)) return true;
+    }
+    return false;
 }
 
 Integer zor::optim::RunStart::violations(Integer n, Integer nclin, const double bl[], const double bu[],
@@ -818,11 +949,38 @@ bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer *numinf,
             return e.outcome == 6;
         }
         if (e.at_once) return true;
+        // An ending whose point lies off its working set by more than the
+        // rule allows was decided at a point the working set does not hold
+        // (the rounding of the steps and of e04mfj's corrections, times the
+        // conditioning of the working set): x is refined onto the working
+        // set (once at an iteration count). An optimum (or a feasible point)
+        // whose refined point meets the rule is judged there without the
+        // check, whose working-precision values could not show it met;
+        // otherwise the run goes on from the refined point.
+        const bool claim = e.outcome == 0 || e.outcome == 1 || e.outcome == 3;
+        bool refined_now = false;
+        if (nviol == 0 && linear_kind && e.outcome != 4 && iter != rule_refined_at &&
+            off_working_set(n, nclin, state, bl, bu, x)) {
+            const Refined r = refine_ending(n, nclin, iter, state, bl, bu, x, objf);
+            if (r == Refined::violated && claim) return go_on_refined(n, nclin, state, bl, bu, featol, x);
+            if (r != Refined::unchanged && !claim) {
+                // An infeasible ending whose refined point meets the rule:
+                // the tolerances of the constraints found violated are
+                // raised there, as at any infeasible ending the rule finds
+                // feasible (below); otherwise the feasibility phase, which
+                // sees them violated at its working tolerances, leaves the
+                // point again and can go round between it and a working
+                // set whose vertex the rule refuses up to the limit.
+                if (r == Refined::met && e.outcome == 5) raise_rounded(n, nclin, state, bl, bu, featol, x);
+                return go_on_refined();
+            }
+            refined_now = r == Refined::met;
+        }
         // The constraints at the values formed anew; a violation means x
         // goes back onto its working set before the outcome is decided (no
         // trace: the check's trace belongs to the iterations).
         Integer nfound = 0;
-        if (met && iter != refined_at) {
+        if (met && iter != refined_at && !refined_now) {
             e04mfq(n, nclin, state, bigbnd, &nfound, &events.refine_j, &events.refine_err, ax, bl, bu, featol, x,
                    nullptr);
             if (nfound > 0) {
@@ -840,9 +998,19 @@ bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer *numinf,
         // the run ends not feasible there, with the count and the sum of
         // those violations (the constraints outside the working set marked
         // -2 below, -1 above).
-        if (nviol == 0 && nfound == 0 && (e.outcome == 0 || e.outcome == 1 || e.outcome == 3)) {
+        if (nviol == 0 && nfound == 0 && claim) {
             double sum = 0.0;
-            const Integer nout = violations(n, nclin, bl, bu, x, &sum);
+            Integer nout = violations(n, nclin, bl, bu, x, &sum);
+            // x may lie off the vertex (or the face) of its working set by
+            // the rounding of the steps and of e04mfj's corrections times
+            // the conditioning of the working set: refined there (once at
+            // an iteration count), it is judged anew; where the refined
+            // point still violates a constraint, the run goes on from it.
+            if (nout > 0 && linear_kind && iter != rule_refined_at) {
+                const Refined r = refine_ending(n, nclin, iter, state, bl, bu, x, objf);
+                if (r == Refined::violated) return go_on_refined(n, nclin, state, bl, bu, featol, x);
+                if (r == Refined::met) nout = 0;
+            }
             if (nout > 0) {
                 mark_violated(n, nclin, state, bl, bu, nullptr, x);
                 *outcome = 5;
@@ -900,6 +1068,7 @@ extern "C" ZOR_API void e04mfg(const char *prob, Integer n, Integer nclin, const
     const double *featol_base = w + layout->featol_base;
     zor::optim::RunStart r;
     r.watch_resumed = true;
+    r.linear_kind = true;
     r.begin(n, nclin, a, lda, bl, bu, cvec, ax, x, featol, state, vertex, lp, layout, w, iw, dbg, options, fail);
     Integer numinf = 0;
     Integer nrz = 0;

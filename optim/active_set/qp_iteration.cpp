@@ -394,6 +394,7 @@ extern "C" ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const
 
     zor::optim::RunStart r;
     r.watch_resumed = !qp;
+    r.linear_kind = !qp;
     r.begin(n, nclin, a, lda, bl, bu, cvec, ax, x, featol, state, vertex, cq_flag, layout, w, iw, dbg, options,
             fail);
     Zor_Boolean rset = FALSE;

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "zorvane/e04.h"
 #include "zorvane/types.h"
@@ -40,16 +43,37 @@ inline double exact_dot(const double *a, const double *x, Integer n, double *mag
     return hi + lo;
 }
 
+// The distance of constraint j beyond its bounds at x (0 within them): the
+// bound of variable j for j < n, else row j - n of a (stride n), its value
+// formed by exact_dot; magnitude receives sum |a_k x_k| (|x_j| for a
+// bound). A bound of kInfBound or beyond in size is none.
+inline double beyond_bounds(Integer j, Integer n, const double *a, const double *bl, const double *bu,
+                            const double *x, double *magnitude) {
+    double v = 0.0;
+    if (j < n) {
+        v = x[j];
+        *magnitude = std::fabs(v);
+    } else {
+        v = exact_dot(a + static_cast<std::size_t>(j - n) * static_cast<std::size_t>(n), x, n, magnitude);
+    }
+    if (bl[j] > -kInfBound && v < bl[j]) return bl[j] - v;
+    if (bu[j] < kInfBound && v > bu[j]) return v - bu[j];
+    return 0.0;
+}
+
 // One run of e04mfc, or of e04nfc (no Hessian) with the options o, on
-// n variables and m rows of a (stride n); the code it ends with.
+// n variables and m rows of a (stride n); the code it ends with, and its
+// errnum in errnum where given.
 inline Integer solve_linear(bool quadratic_solver, Integer n, Integer m, const double *a, const double *bl,
-                            const double *bu, const double *c, double *x, double *objf, Zor_E04_Options *o) {
+                            const double *bu, const double *c, double *x, double *objf, Zor_E04_Options *o,
+                            Integer *errnum = nullptr) {
     ZorError fail{};
     fail.print = FALSE;
     if (quadratic_solver)
         e04nfc(n, m, a, n, bl, bu, c, nullptr, n, nullptr, x, objf, o, nullptr, &fail);
     else
         e04mfc(n, m, a, n, bl, bu, c, x, objf, o, nullptr, &fail);
+    if (errnum != nullptr) *errnum = fail.errnum;
     return fail.code;
 }
 
@@ -65,6 +89,49 @@ struct SolverOptions {
     SolverOptions(const SolverOptions &) = delete;
     SolverOptions &operator=(const SolverOptions &) = delete;
 };
+
+// The ending of one run of a linear program: the code, objf, x and the
+// statuses.
+struct LinearEnding {
+    Integer code = -1, errnum = 0, iter = 0;
+    double objf = 0.0;
+    std::vector<double> x;
+    std::vector<Integer> state;
+};
+
+// count reals of a reference table's row from column *k on, appended to
+// v; *k moves past them. The tables of linear programs state A by rows, bl
+// and bu (n + m), c (n) so, one problem a row.
+template <class Row>
+void take_reals(const Row &row, std::size_t count, std::size_t *k, std::vector<double> *v) {
+    for (std::size_t i = 0; i < count; ++i) v->push_back(row.real((*k)++));
+}
+
+// One run of e04mfc, or of e04nfc with Zor_LP, on n variables and m rows of
+// a (stride n) from x, cold or warm from the statuses warm (when given),
+// with max_iter (and fmax_iter) set to limit where it is positive.
+inline LinearEnding run_linear(bool quadratic_solver, Integer n, Integer m, const double *a, const double *bl,
+                               const double *bu, const double *c, std::vector<double> x,
+                               const std::vector<Integer> &warm = {}, Integer limit = 0) {
+    SolverOptions o;
+    o.o.prob = Zor_LP;
+    if (limit > 0) {
+        o.o.max_iter = limit;
+        o.o.fmax_iter = limit;
+    }
+    std::vector<Integer> state(warm);
+    if (!warm.empty()) {
+        o.o.start = Zor_Warm;
+        o.o.state = state.data();
+    }
+    LinearEnding r;
+    r.x = std::move(x);
+    r.code = solve_linear(quadratic_solver, n, m, a, bl, bu, c, r.x.data(), &r.objf, &o.o, &r.errnum);
+    r.iter = o.o.iter;
+    r.state.assign(o.o.state, o.o.state + (n + m));
+    if (!warm.empty()) o.o.state = nullptr;  // the caller's array, not the library's
+    return r;
+}
 
 // The signature the two minimisers under simple bounds share.
 using BoundMinimiser = void (*)(Integer, Zor_ObjFun, Zor_BoundKind, double[], double[], double[], double *,

@@ -47,40 +47,23 @@ std::vector<Lp> read_family() {
         p.m = static_cast<Integer>(row.integer(5));
         std::size_t k = 6;
         const std::size_t n = static_cast<std::size_t>(p.n), m = static_cast<std::size_t>(p.m);
-        for (std::size_t i = 0; i < n * m; ++i) p.a.push_back(row.real(k++));
-        for (std::size_t j = 0; j < n + m; ++j) p.bl.push_back(row.real(k++));
-        for (std::size_t j = 0; j < n + m; ++j) p.bu.push_back(row.real(k++));
-        for (std::size_t j = 0; j < n; ++j) p.c.push_back(row.real(k++));
+        zor::test::take_reals(row, n * m, &k, &p.a);
+        zor::test::take_reals(row, n + m, &k, &p.bl);
+        zor::test::take_reals(row, n + m, &k, &p.bu);
+        zor::test::take_reals(row, n, &k, &p.c);
         EXPECT_EQ(k, row.size()) << p.name;
         lps.push_back(p);
     }
     return lps;
 }
 
-struct Ending {
-    Integer code = -1;
-    double objf = 0.0;
-    Vec x;
-    std::vector<Integer> state;
-};
+using Ending = zor::test::LinearEnding;
 
 // One run from x0 (zeros when empty), cold or warm from state, by e04mfc or
 // by e04nfc with Zor_LP.
 Ending solve(const Lp &p, bool quadratic_solver, const Vec &x0 = {}, const std::vector<Integer> &warm = {}) {
-    zor::test::SolverOptions o;
-    o.o.prob = Zor_LP;
-    std::vector<Integer> state(warm);
-    if (!warm.empty()) {
-        o.o.start = Zor_Warm;
-        o.o.state = state.data();
-    }
-    Ending r;
-    r.x = x0.empty() ? Vec(static_cast<std::size_t>(p.n), 0.0) : x0;
-    r.code = zor::test::solve_linear(quadratic_solver, p.n, p.m, p.a.data(), p.bl.data(), p.bu.data(), p.c.data(),
-                                     r.x.data(), &r.objf, &o.o);
-    r.state.assign(o.o.state, o.o.state + (p.n + p.m));
-    if (!warm.empty()) o.o.state = nullptr;  // the caller's array, not the library's
-    return r;
+    return zor::test::run_linear(quadratic_solver, p.n, p.m, p.a.data(), p.bl.data(), p.bu.data(), p.c.data(),
+                                 x0.empty() ? Vec(static_cast<std::size_t>(p.n), 0.0) : x0, warm);
 }
 
 bool optimal_kind(Integer code) { return code == ZE_NOERROR || code == ZW_SOLN_NOT_UNIQUE; }
@@ -92,13 +75,9 @@ double worst_excess(const Lp &p, const Vec &x, Integer *where) {
     double worst = -INFINITY;
     *where = -1;
     for (Integer j = 0; j < p.n + p.m; ++j) {
-        double magnitude = std::fabs(x[static_cast<std::size_t>(j < p.n ? j : 0)]);
-        const double v = j < p.n ? x[static_cast<std::size_t>(j)]
-                                 : zor::test::exact_dot(p.a.data() + static_cast<std::size_t>(j - p.n) * p.n,
-                                                        x.data(), p.n, &magnitude);
-        double off = 0.0;
-        if (p.bl[j] > -zor::test::kInfBound && v < p.bl[j]) off = p.bl[j] - v;
-        if (p.bu[j] < zor::test::kInfBound && v > p.bu[j]) off = v - p.bu[j];
+        double magnitude = 0.0;
+        const double off =
+            zor::test::beyond_bounds(j, p.n, p.a.data(), p.bl.data(), p.bu.data(), x.data(), &magnitude);
         const double excess = off - (kFtol + 8.0 * DBL_EPSILON * magnitude);
         if (excess > worst) {
             worst = excess;
