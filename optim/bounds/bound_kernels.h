@@ -385,8 +385,10 @@ void factors_in_units(Integer n, const Integer state[], const double u[], double
 // (exponentials that have vanished on the data of a fit, a rate thrown far
 // by the first step from the identity) jumps over it. So f is looked at
 // along the line from x0 to x and along variable j alone between x0_j and
-// x_j, at fractions 1/2, 1/4, ..., 2^-13 of the way, at x0 and at 3/4 and
-// 7/8 of the way. A point lower than f by more than a thousandth of
+// x_j (where f is flat in every free variable, along the one variable
+// carried farthest against |x0_j| + 1 alone), at fractions 1/2, 1/4, ...,
+// 2^-13 of the way, at x0 and at 3/4 and 7/8 of the way. A point lower
+// than f by more than a thousandth of
 // 1 + |f| is ground to go on from (FlatGround::GoOn, the point in xt, its
 // value in *ft); a point lower by more than the rounding of f, or flat
 // ground beside free variables that f does see (a term of f that has
@@ -410,6 +412,8 @@ FlatGround look_beyond_flat_ground(Integer n, const Integer state[], const doubl
         if (state[i] > 0 && !negligible(i)) all_flat = false;
     }
     bool flat_seen = false, lower = false, line_looked = false;
+    Integer farthest = -1;
+    double farthest_carried = 0.0;
     // The points x0 + t (x - x0) of the line (j < 0) or of variable j alone;
     // true where one of them is ground to go on from.
     const auto look_back = [&](Integer j, bool &stopped) {
@@ -461,7 +465,22 @@ FlatGround look_beyond_flat_ground(Integer n, const Integer state[], const doubl
             if (look_back(-1, stopped)) return FlatGround::GoOn;
             if (stopped) return FlatGround::Stop;
         }
+        // Where f is flat in every free variable, one variable is looked
+        // along: the one carried farthest against its size at the start.
+        if (all_flat) {
+            const double carried = moved / (std::fabs(x0[j]) + 1.0);
+            if (farthest < 0 || carried > farthest_carried) {
+                farthest = j;
+                farthest_carried = carried;
+            }
+            continue;
+        }
         if (look_back(j, stopped)) return FlatGround::GoOn;
+        if (stopped) return FlatGround::Stop;
+    }
+    if (farthest >= 0) {
+        bool stopped = false;
+        if (look_back(farthest, stopped)) return FlatGround::GoOn;
         if (stopped) return FlatGround::Stop;
     }
     return lower || (flat_seen && !all_flat) ? FlatGround::Plateau : FlatGround::None;
