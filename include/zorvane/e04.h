@@ -3793,9 +3793,10 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * gives, more than |x_j| + 1 at the start), and f does not change beyond
  * 4 eps |f| a thousandth of |x_j| + 1 away on either side within the bounds
  * (one or two calls), f is looked at between the start and x: along the line
- * from the start to x and along that variable alone, at 1/2, 1/4, ...,
- * 2^-13 of the way from the start, at the start and at 3/4 and 7/8 of the
- * way (up to 16 calls each). A point lower than f by more than a thousandth
+ * from the start to x and along that variable alone (where f is flat in
+ * every free variable, along the one carried farthest against its size at
+ * the start alone), at 1/2, 1/4, ..., 2^-13 of the way from the start, at
+ * the start and at 3/4 and 7/8 of the way (up to 16 calls each). A point lower than f by more than a thousandth
  * of 1 + |f| starts the run afresh from there (the variables classified
  * against the bounds again, the matrix the identity, forward differences;
  * at most three times, after which such a point ends with ZW_COND_MIN); a
@@ -4466,9 +4467,10 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * bounds (into the box for a held variable; one or two more calls). Where
  * it has not changed beyond 4 eps |f|, f is flat there, and it is looked at
  * between where the run started and x: along the line from the start to x
- * and along that variable alone, at 1/2, 1/4, ..., 2^-13 of the way from
- * the start, at the start and at 3/4 and 7/8 of the way (up to 16 calls
- * each). A run that jumped onto a plateau jumped over lower ground: a point
+ * and along that variable alone (where f is flat in every free variable,
+ * along the one carried farthest against its size at the start alone), at
+ * 1/2, 1/4, ..., 2^-13 of the way from the start, at the start and at 3/4
+ * and 7/8 of the way (up to 16 calls each). A run that jumped onto a plateau jumped over lower ground: a point
  * lower than f by more than a thousandth of 1 + |f| starts the run afresh
  * from there (the variables classified against the bounds again, the
  * matrix the identity; at most three times, after which such a point ends
