@@ -3814,17 +3814,18 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * cold start prepares (the first step 30 sqrt((4|f| + 1) eps), no interval
  * above sqrt(600 (4|f| + 1) eps), curvatures raised to 0.01), a variable on
  * a bound within sqrt(eps)(|b| + 1), updates only while the gradient exceeds
- * 10 optim_tol. Where the variables are large and f changes slowly over a
- * change of x by 1, differences over such intervals see only the rounding
- * of f and the updates stop long before a minimum. Let the size of a
- * variable be the largest of |x_i| at the start (after the move onto the
- * bounds) and the sizes of its bounds that are there, and m the largest
- * size. Where the sizes (those not 0) lie within 2^20 of each other, m >=
- * 2^16 and the gradient at x is below 1e7 optim_tol (1.49 by default), the
- * run works in z = x / u, u the power of two (at most 2^100) that brings m
- * into [1/2, 1); where they spread farther, each variable of size 2^16 or
- * more whose gradient element is below that takes a unit of its own by the
- * same rule, the others 1. The gradient at x is estimated for this by
+ * 10 optim_tol. Where the variables are large and f changes over their own
+ * size, differences over such intervals see only the rounding of f and the
+ * updates stop long before a minimum. There the run works in z = x / u, u a
+ * power of two (at most 2^100): where the sizes of the variables (the
+ * largest of |x_i| and of its bounds that are there; those not 0) lie within
+ * 2^20 of each other, the largest of |x_i| and of the bounds that keep a
+ * variable away from 0 (a box [5e4, 7e4], a lower bound 2e5) is 2^16 or
+ * more, the gradient at x is below 1e7 optim_tol (1.49 by default) and
+ * sum |g_i x_i| is at most 1e3 (1 + |f|), u brings that size into
+ * [1/2, 1); where the sizes spread farther, each variable takes a unit of
+ * its own by the same rule (its own size, bounds, gradient element and
+ * |g_i x_i|), the others 1. The gradient at x is estimated for this by
  * forward differences over steps sqrt(eps) (|x_i| + 1) within the bounds
  * (n + 1 calls, counted in comm->nf only; an element within the rounding of
  * f is left out, and gives no unit of its own), unless a warm start
@@ -3842,18 +3843,20 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * 5 variables (condition 11) in units 2^k ended with code 0 up to 1.2e-6
  * above its minimum at k = 18 to 22 and with ZW_TOO_MANY_ITER or ZE_FD_INT
  * beyond; it now ends at the minimum after 8 iterations for every k from
- * 14 up (8 at k = 0). Measured on f = ((x - c - 1000)/1000)^2 from x = c
- * (f changes over 1000 about c): at c = 1e10 the run ended with ZE_FD_INT
- * before any iteration and now reaches the minimum c + 1000; at c = 1e12
- * the interval that balances truncation against rounding, about 6e-5 there,
- * lies below the spacing of x (1.2e-4) in any units, and the run still ends
- * with ZE_FD_INT before any iteration, x unchanged; so does any |x_i| of
- * 4.7e9 sqrt(4|f| + 1) or more where the gradient there is not small. With
- * intervals of the caller's own, options.delta = 1e-12 c, and
- * linesearch_tol 0.5 the run ends at the minimum c + 1000 in both cases
- * (with linesearch_tol 0, the default for n = 1, each line search resolves
- * steps only to about 3e-8 ||x||). Variables shifted to the size over which
- * f changes (x_i - c_i) need neither.
+ * 14 up (8 at k = 0).
+ *
+ * Large variables about an offset. Where f changes over a small part of x
+ * (f = ((x - c - 1000)/1000)^2 from x = c, sum |g_i x_i| = 2e7 against f =
+ * 1 at c = 1e10), the run stays in x and its intervals are absolute: where
+ * they do not change x_i, |x_i| of 4.7e9 sqrt(4|f| + 1) or more (from half
+ * that, by where x_i lies between powers of two; so x_i = 1e10 at f = 1),
+ * the run ends with ZE_FD_INT before any iteration, x unchanged: at c = 1e10
+ * and 1e12 so. With intervals of the caller's own, options.delta = 1e-12 c,
+ * and linesearch_tol 0.5 the run ends at the minimum c + 1000 (with
+ * linesearch_tol 0, the default for n = 1, each line search resolves steps
+ * only to about 3e-8 ||x||, and at c = 1e12 the run ends with
+ * ZW_LOCAL_SEARCH where it started). Variables shifted to the size over
+ * which f changes (x_i - c_i) need neither.
  *
  * @param[in] n  the number of variables, >= 1.
  * @param[in] objfun  objfun(n, x, objf, g, comm) stores f(x) in *objf; its
@@ -3981,7 +3984,8 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * iterated, x is unchanged, *objf and g hold e04hbc's f and gradient at x
  * and options.delta its intervals; a start with a smaller f, or intervals
  * of the caller's own, avoids it; it comes too where x_i is so large that
- * the library's intervals cannot change it, see The units of x), ZE_HESD
+ * the library's intervals cannot change it, see Large variables about an
+ * offset), ZE_HESD
  * (a supplied diagonal with an element below eps or too ill-conditioned:
  * its smallest element at most 1 and its largest more than 0.01/(eps
  * sqrt(nfree)) times that; a warm start from the arrays of a run of this
@@ -4517,39 +4521,44 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * is on a bound within sqrt(eps)(|b| + 1), the local search and the trial
  * moves start from steps of sqrt(eps) and (|x_i| + 1) eps^(1/4), the
  * quasi-Newton matrix starts as the identity and is updated only while the
- * norm of the gradient is at least 10 optim_tol. Let the size of a variable
- * be the largest of |x_i| at the start (after the move onto the bounds) and
- * the sizes of its bounds that are there, and m the largest size. Where the
- * sizes of the variables (those not 0) lie within 2^20 of each other, one
- * unit u serves all: where m lies in [2^-60, 2^-9) and a bound of nonzero
- * size is there, or m >= 2^16 and the norm of the gradient at the start is
- * below 1e7 optim_tol (1.49 by default: f changes by about 1 or less over a
- * change of x by 1 while x is 65536 or more), u is the power of two (within
- * 2^100 of 1) that brings m into [1/2, 1). Where they spread farther, each
- * variable takes a unit of its own by the same rule (its size, its own
- * bounds, its own gradient element; 1 for a variable of size 0). The
- * iteration works in z_i = x_i / u_i: the problem is the same (a power of
- * two scales exactly, and every evaluation is at x_i = u_i z_i), and only
- * those absolute tests move with the units. So a problem whose variables
- * are those of another times 2^k, bounds, start and step_max alike, takes
- * the other's run where both lie beyond one limit, bit for bit in its own
- * units, and one of the same problem in units nearer 1 otherwise: a convex
- * quadratic of 5 variables (condition 11) in units 2^k ended with
- * ZW_TOO_MANY_ITER 0.51 above its minimum for k from 20 to 30 and now ends
- * with code 0 at it after 5 iterations for every k from 14 up (7 at k = 0;
- * from 3 to 13 it takes from 26 to 74, at the minimum); variables of sizes
- * 2^-9 and 2^26 together ended with code 0 at f = 1.2e-5 above the minimum
- * 0 and now at it after 17 calls; a box 0.0062 wide scaled by 2^-20 ended
- * with ZW_COND_MIN at 10.06 above -35.90 (the box, narrower than sqrt(eps),
- * held the variable as a constant) and now at the minimum. Where the start
- * gradient is needed and the start does not supply it (Zor_Init_None
- * without the check, Zor_Init_H_S), f and g are formed at x first (one
- * call, counted in nf) and the run starts from them. A step_max of the
- * caller's is a length in x (in z it is divided by the largest unit); the
- * default 1e5 is one in z. Elsewhere every unit is 1 and the run is as
- * described above. The reports, the arrays on exit (the factors of the
- * matrix in x: D / u^2 and L(r, c) u_c / u_r, positions r, c of the free
- * variables) and the factors supplied for a warm start are in x.
+ * norm of the gradient is at least 10 optim_tol. The iteration may therefore
+ * work in z_i = x_i / u_i, each u_i a power of two (within 2^100 of 1): the
+ * problem is the same (a power of two scales exactly, and every evaluation
+ * is at x_i = u_i z_i), and only those absolute tests move with the units.
+ * Let the size of a variable be the largest of |x_i| at the start (after the
+ * move onto the bounds) and the sizes of its bounds that are there, and m
+ * the largest size. Where the sizes (those not 0) lie within 2^20 of each
+ * other, one unit serves all: where m lies in [2^-60, 2^-9) and a bound of
+ * nonzero size is there, u brings m into [1/2, 1); where the variables are
+ * large and f changes over their own size (the largest of |x_i| and of the
+ * bounds that keep a variable away from 0, a box [5e4, 7e4] or a lower
+ * bound 2e5, at least 2^16; the norm of the gradient at the start below
+ * 1e7 optim_tol, 1.49 by default; sum |g_i x_i| at most 1e3 (1 + |f|)), u
+ * brings that size into [1/2, 1); else, where m >= 2^26 and the gradient is
+ * below 1e5 optim_tol (f changing slowly about a large offset), u brings m
+ * into [2^25, 2^26). Where the sizes spread farther, each variable takes a
+ * unit of its own by the first two rules (its own size, bounds, gradient
+ * element and |g_i x_i|; 1 for a variable of size 0). So a problem whose
+ * variables are those of another times 2^k, bounds, start and step_max
+ * alike, takes the other's run where both lie beyond one limit, bit for bit
+ * in its own units, and one of the same problem in units nearer 1
+ * otherwise: a convex quadratic of 5 variables (condition 11) in units 2^k
+ * ended with ZW_TOO_MANY_ITER 0.51 above its minimum for k from 20 to 30
+ * and now ends with code 0 at it after 5 iterations for every k from 14 up
+ * (7 at k = 0; from 3 to 13 it takes from 26 to 74, at the minimum);
+ * variables of sizes 2^-9 and 2^26 together ended with code 0 at f = 1.2e-5
+ * above the minimum 0 and now at it after 20 calls; a box 0.0062 wide
+ * scaled by 2^-20 ended with ZW_COND_MIN at 10.06 above -35.90 (the box,
+ * narrower than sqrt(eps), held the variable as a constant) and now at the
+ * minimum. Where the start gradient is needed and the start does not supply
+ * it (Zor_Init_None without the check, Zor_Init_H_S), f and g are formed at
+ * x first (one call, counted in nf) and the run starts from them. A
+ * step_max of the caller's is a length in x (in z it is divided by the
+ * largest unit); the default 1e5 is one in z. Elsewhere every unit is 1 and
+ * the run is as described above. The reports, the arrays on exit (the
+ * factors of the matrix in x: D / u^2 and L(r, c) u_c / u_r, positions r, c
+ * of the free variables) and the factors supplied for a warm start are in
+ * x.
  *
  * Reading the outcome. Success, ZW_COND_MIN and ZW_LOCAL_SEARCH all leave a
  * point to judge by the gradient g on exit: a minimum has its free elements

@@ -254,27 +254,51 @@ inline bool identity_factors(Integer k, const double hesd[], const double hesl[]
 // The size of a variable is the largest of |x_i| and of the sizes of its
 // bounds that are there; m is the largest size. Where the sizes of the
 // variables of nonzero size lie within 2^20 of each other, one unit serves
-// all: where m >= 2^16 and the gradient at x is below 1e7 optim_tol (1.49
-// by default: f changes by about 1 or less over a change of x by 1, while x
-// is 65536 or more; not so where f changes fast about a large offset, or
-// far from a minimum), or (with small_side, the minimiser with first
-// derivatives) where m < 2^-9 and a bound of nonzero size is there, it
-// brings m to [1/2, 1). Where they spread farther (variables of sizes 2^-9
-// and 2^26 together), the rule is applied to each variable on its own (its
-// size, its own bounds, its own gradient element) and a variable of size 0
-// keeps the unit 1. Data below
+// all. With small_side (the minimiser with first derivatives), where m <
+// 2^-9 and a bound of nonzero size is there, it brings m to [1/2, 1). Above
+// 1 a bound beyond which 0 lies tells nothing of the scale over which f
+// changes, and x tells it only where f changes over x's own size: where the
+// largest size away from 0 (|x_i|, and the bounds that keep x_i away from
+// 0: see size_away_from_zero) is 2^16 or more, the gradient at x is below
+// 1e7 optim_tol (1.49 by default: f changes by about 1 or less over a
+// change of x by 1; not so far from a minimum where f is large) and
+// sum |g_i x_i| is at most 1e3 (1 + |f|) (not so where f changes over a
+// small part of x, as about a large offset), the unit brings that size to
+// [1/2, 1) (bounds in the size keep the unit of a warm start that of the
+// run it goes on from). Otherwise, with
+// small_side, where m >= 2^26 and the gradient is below 1e5 optim_tol (f
+// changes slowly about a large offset), the unit brings m to [2^25, 2^26),
+// the largest size at which the absolute terms still serve: the problem in
+// those units is nearly that of the caller's. Where the sizes spread farther
+// (variables of sizes 2^-9 and 2^26 together), the first two rules are
+// applied to each variable on its own (its sizes, its own bounds, its own
+// gradient element and |g_i x_i|), and a variable of size 0 keeps the unit
+// 1. Data below
 // 2^-60 (a start at 0 beside a subnormal bound, say) tell no scale: the unit
 // stays 1. A unit stays within 2^100 of 1, so that the diagonal of the
 // matrix, which scales with unit^2, stays finite and normal. Elsewhere it is
 // 1 and nothing changes. Where the rule needs the gradient, gradient() forms
 // it into g (or leaves what the run has there) and returns f at x, or NaN
 // where the caller asked to stop. Returns whether some unit is not 1.
-constexpr int kSmallExponent = -9, kLargeExponent = 16, kSpreadExponent = 20;
-constexpr double kUnitGradient = 1e7;
+constexpr int kSmallExponent = -9, kLargeExponent = 16, kFarExponent = 26, kSpreadExponent = 20;
+constexpr double kUnitGradient = 1e7, kUnitMoment = 1e3;
+// The size of variable i above 1: |x_i|, or the largest of its bounds that
+// are there where they keep it away from 0 (a box [5e4, 7e4], a lower bound
+// 2e5); a bound beyond which 0 lies tells nothing of its size.
+inline double size_away_from_zero(double x, double bl, double bu) noexcept {
+    const bool lower = !lower_absent(bl, bu), upper = !upper_absent(bl, bu);
+    double s = std::fabs(x);
+    if ((lower && bl > 0.0) || (upper && bu < 0.0)) {
+        if (lower) s = std::fmax(s, std::fabs(bl));
+        if (upper) s = std::fmax(s, std::fabs(bu));
+    }
+    return s;
+}
+
 template <typename Gradient>
 bool working_units(Integer n, const double x[], const double bl[], const double bu[], const double g[],
                    double optim_tol, bool small_side, Gradient gradient, double u[]) {
-    double m = 0.0, mb = 0.0, smallest = std::numeric_limits<double>::infinity();
+    double m = 0.0, mb = 0.0, ml = 0.0, smallest = std::numeric_limits<double>::infinity();
     for (Integer i = 0; i < n; ++i) {
         u[i] = 1.0;
         double bi = 0.0;
@@ -282,45 +306,72 @@ bool working_units(Integer n, const double x[], const double bl[], const double 
         if (!upper_absent(bl[i], bu[i])) bi = std::fmax(bi, std::fabs(bu[i]));
         const double si = std::fmax(std::fabs(x[i]), bi);
         mb = std::fmax(mb, bi);
+        ml = std::fmax(ml, size_away_from_zero(x[i], bl[i], bu[i]));
         m = std::fmax(m, si);
         if (si > 0.0) smallest = std::fmin(smallest, si);
     }
     if (!(m > 0.0) || !std::isfinite(m)) return false;
-    int e = 0, es = 0;
+    int e = 0, es = 0, el = 0;
     std::frexp(m, &e);
     std::frexp(smallest, &es);
+    std::frexp(ml, &el);
     const auto power = [](int k) { return std::ldexp(1.0, k < -100 ? -100 : k > 100 ? 100 : k); };
+    const double small_gradient = kUnitGradient * optim_tol;
+    // f at x once the gradient is formed (NaN after a stop request).
+    double f = 0.0;
+    bool formed = false;
+    const auto form = [&] {
+        if (!formed) {
+            formed = true;
+            f = gradient();
+        }
+        return !std::isnan(f);
+    };
     if (e - es <= kSpreadExponent) {
         if (small_side && e <= kSmallExponent && e > -60 && mb > 0.0) {
             for (Integer i = 0; i < n; ++i) u[i] = power(e);
             return true;
         }
-        if (e > kLargeExponent && gradient() < kUnitGradient * optim_tol) {
-            for (Integer i = 0; i < n; ++i) u[i] = power(e);
+        if (el <= kLargeExponent && !(small_side && e > kFarExponent)) return false;
+        if (!form()) return false;
+        double ss = 0.0, moment = 0.0;
+        for (Integer i = 0; i < n; ++i) {
+            if (std::isnan(g[i])) continue;
+            ss += g[i] * g[i];
+            moment += std::fabs(g[i] * x[i]);
+        }
+        if (el > kLargeExponent && std::sqrt(ss) < small_gradient && moment <= kUnitMoment * (1.0 + std::fabs(f)) &&
+            std::isfinite(ml)) {
+            for (Integer i = 0; i < n; ++i) u[i] = power(el);
+            return true;
+        }
+        // Far out about an offset (with small_side): the unit brings m to
+        // [2^25, 2^26) where the gradient is below 1e5 optim_tol.
+        if (small_side && e > kFarExponent && f06ejc(n, g, 1) < 1e5 * optim_tol) {
+            for (Integer i = 0; i < n; ++i) u[i] = power(e - kFarExponent);
             return true;
         }
         return false;
     }
-    bool any = false, formed = false;
+    bool any = false;
     for (Integer i = 0; i < n; ++i) {
         double bi = 0.0;
         if (!lower_absent(bl[i], bu[i])) bi = std::fmax(bi, std::fabs(bl[i]));
         if (!upper_absent(bl[i], bu[i])) bi = std::fmax(bi, std::fabs(bu[i]));
-        const double si = std::fmax(std::fabs(x[i]), bi);
+        const double si = std::fmax(std::fabs(x[i]), bi), li = size_away_from_zero(x[i], bl[i], bu[i]);
         if (!(si > 0.0) || !std::isfinite(si)) continue;
-        int ei = 0;
+        int ei = 0, eli = 0;
         std::frexp(si, &ei);
+        std::frexp(li, &eli);
         if (small_side && ei <= kSmallExponent && ei > -60 && bi > 0.0) {
             u[i] = power(ei);
-        } else if (ei > kLargeExponent) {
-            if (!formed) {
-                formed = true;
-                if (std::isnan(gradient())) {  // a stop request
-                    for (Integer k = 0; k < n; ++k) u[k] = 1.0;
-                    return false;
-                }
+        } else if (eli > kLargeExponent) {
+            if (!form()) {  // a stop request
+                for (Integer k = 0; k < n; ++k) u[k] = 1.0;
+                return false;
             }
-            if (std::fabs(g[i]) < kUnitGradient * optim_tol) u[i] = power(ei);
+            if (std::fabs(g[i]) < small_gradient && std::fabs(g[i] * x[i]) <= kUnitMoment * (1.0 + std::fabs(f)))
+                u[i] = power(eli);
         }
         any = any || u[i] != 1.0;
     }

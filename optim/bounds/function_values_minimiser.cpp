@@ -132,8 +132,8 @@ extern "C" ZOR_API void e04jbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound
     // differences over steps sqrt(eps) (|x_i| + 1), towards the side of each
     // variable with room (n + 1 calls, counted in comm->nf only, as the
     // preparation's are); an element whose difference lies within the
-    // rounding of f is unknown (NaN): left out of the norm, and no unit of
-    // its own for that variable.
+    // rounding of f is unknown (NaN): left out of the rule's sums, and no
+    // unit of its own for that variable.
     zor::Buffer<double> unit(un), gu(2 * un);
     if (!unit.ok() || !gu.ok()) {
         zor::report(fail, kName, ZE_ALLOC_FAIL);
@@ -143,7 +143,7 @@ extern "C" ZOR_API void e04jbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound
     const auto gradient = [&]() -> double {
         if (start == Zor_Init_All) {
             for (Integer i = 0; i < n; ++i) gu[i] = g[i];
-            return f06ejc(n, gu.data(), 1);
+            return *objf;
         }
         const double rteps = std::sqrt(eps);
         double f0 = 0.0, ft = 0.0;
@@ -174,10 +174,7 @@ extern "C" ZOR_API void e04jbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound
                         ? std::numeric_limits<double>::quiet_NaN()
                         : (ft - f0) / (xt[i] + step - xt[i]);
         }
-        double ss = 0.0;
-        for (Integer i = 0; i < n; ++i)
-            if (!std::isnan(gu[i])) ss += gu[i] * gu[i];
-        return std::sqrt(ss);
+        return f0;
     };
     // Intervals of the caller's or of a warm start that do not change x are
     // reported by the iteration as they stand, before anything is

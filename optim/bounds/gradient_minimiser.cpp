@@ -188,7 +188,7 @@ extern "C" ZOR_API void e04kbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound
                     for (Integer i = 0; i < n; ++i) in.hesd[i] = 1.0;
                 }
             }
-            return f06ejc(n, g, 1);
+            return *objf;
         };
         const std::size_t un = static_cast<std::size_t>(n);
         zor::Buffer<double> unit(un);

@@ -456,16 +456,11 @@ void shifted_parabola(Integer, const double x[], double *objf, double[], Zor_Com
 
 // The intervals the library prepares are absolute, about 3e-7 sqrt(4|f| + 1)
 // at most: at x = 1e10 and 1e12 neither the first step nor the interval
-// changes x. There, where the gradient is small against the size of x, the
-// run works in units of that size (a power of two) and prepares its
-// intervals there: at c = 1e10 a cold start goes to the minimum c + 1000 and
-// its intervals on exit change x. At c = 1e12 the interval that balances
-// truncation against rounding, sqrt(6 (4|f| + 1) eps / f''), about 6e-5 with
-// f'' = 2e-6, lies below the spacing of x (1.2e-4) in any units: the cold
-// start ends with ZE_FD_INT before any iteration, x as given. Intervals of
-// the caller's own, 1e-12 |x|, move x, and the run goes to the minimum at
-// both sizes (the intervals stay as given).
-TEST(BoundMinimiser, LargeVariablesReachTheMinimum) {
+// changes x, so a cold start ends with ZE_FD_INT before any iteration, x as
+// given. Intervals of the caller's own, 1e-12 |x|, move x, and the run goes
+// to the minimum c + 1000.
+TEST(BoundMinimiser, LargeVariablesNeedIntervalsOfTheCallersOwn) {
+    const double eps = x02ajc();
     for (const double c : {1e10, 1e12}) {
         for (const bool boxed : {false, true}) {
             SCOPED_TRACE("x = " + std::to_string(c) + (boxed ? " in a box" : " without bounds"));
@@ -483,8 +478,7 @@ TEST(BoundMinimiser, LargeVariablesReachTheMinimum) {
                 Recorder rec;
                 e04jbc(1, shifted_parabola, boxed ? Zor_BoundsGiven : Zor_BoundsNone, bl.data(), bu.data(), x.data(),
                        &f, g.data(), &o, nullptr, rec.fail());
-                ASSERT_NE(o.delta, nullptr);
-                if (!own && c == 1e12) {
+                if (!own) {
                     EXPECT_EQ(rec.record().code, ZE_FD_INT);
                     EXPECT_EQ(std::string(rec.record().message),
                               "ZE_FD_INT:\n  The difference interval for variable 1 (array element delta[0])\n"
@@ -492,20 +486,18 @@ TEST(BoundMinimiser, LargeVariablesReachTheMinimum) {
                     EXPECT_EQ(x[0], c);
                     EXPECT_EQ(f, 1.0);
                     EXPECT_EQ(o.iter, 0);
+                    // No curvature seen: the floor 0.01, and the interval
+                    // sqrt(6 (4|f| + 1) eps / 0.01).
+                    EXPECT_EQ(o.hesd[0], 0.01);
+                    EXPECT_NEAR(o.delta[0], std::sqrt(3000.0 * eps), 1e-15 * std::sqrt(3000.0 * eps));
                     EXPECT_EQ(c + o.delta[0], c);
-                    continue;
-                }
-                EXPECT_TRUE(rec.record().code == ZE_NOERROR || rec.record().code == ZW_COND_MIN ||
-                            rec.record().code == ZW_LOCAL_SEARCH)
-                    << rec.record().code;
-                EXPECT_NEAR(x[0], c + 1000.0, 1e-2);
-                EXPECT_LE(f, 1e-10);
-                EXPECT_GT(o.iter, 0);
-                if (own) {
-                    EXPECT_EQ(o.delta[0], 1e-12 * c);
                 } else {
-                    // The intervals on exit are in x and change it.
-                    EXPECT_NE(x[0] + o.delta[0], x[0]);
+                    EXPECT_TRUE(rec.record().code == ZE_NOERROR || rec.record().code == ZW_COND_MIN ||
+                                rec.record().code == ZW_LOCAL_SEARCH)
+                        << rec.record().code;
+                    EXPECT_NEAR(x[0], c + 1000.0, 1e-2);
+                    EXPECT_LE(f, 1e-10);
+                    EXPECT_GT(o.iter, 0);
                 }
             }
         }
