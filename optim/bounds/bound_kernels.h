@@ -399,6 +399,9 @@ private:
     const UnitsInForce *outer_;
 };
 
+// The length in x of a change p of z, where x_i = unit_i z_i.
+double length_in_units(Integer n, const double p[], const double unit[]) noexcept;
+
 // e04jbh's report of a run in units z_i = x_i / unit_i (unit null: none;
 // common: one unit for all) in the caller's units: x unit, g / unit, the
 // norm of the free gradient (gnorm in z) and the length of the last change

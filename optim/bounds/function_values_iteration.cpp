@@ -298,10 +298,7 @@ void zor::optim::function_values_iteration(Integer n, Zor_ObjFun objfun, Zor_Pri
     // variable).
     double pnorm_x = 0.0;
     const auto length_in_x = [&](const double pz[]) {
-        if (unit == nullptr || common) return 0.0;
-        double ss = 0.0;
-        for (Integer i = 0; i < n; ++i) ss += (pz[i] * unit[i]) * (pz[i] * unit[i]);
-        return std::sqrt(ss);
+        return unit == nullptr || common ? 0.0 : optim::length_in_units(n, pz, unit);
     };
     auto report = [&](double xdiff, double xdiff_x, bool final_entry) {
         double cond = 0.0;

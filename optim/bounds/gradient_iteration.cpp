@@ -140,11 +140,8 @@ void zor::optim::gradient_iteration(Integer n, Zor_ObjFun objfun, Zor_PrintLevel
     // The length in x of a change p of z (used only with a unit per
     // variable).
     double pnorm_x = 0.0;
-    const auto length_in_x = [&](const double p[]) {
-        if (unit == nullptr || common) return 0.0;
-        double ss = 0.0;
-        for (Integer i = 0; i < n; ++i) ss += (p[i] * unit[i]) * (p[i] * unit[i]);
-        return std::sqrt(ss);
+    const auto length_in_x = [&](const double pz[]) {
+        return unit == nullptr || common ? 0.0 : optim::length_in_units(n, pz, unit);
     };
     auto report = [&](double xdiff, double xdiff_x, bool final_entry) {
         double cond = 0.0;

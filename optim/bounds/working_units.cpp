@@ -54,6 +54,12 @@ void zor::optim::factors_in_units(Integer n, const Integer state[], const double
     }
 }
 
+double zor::optim::length_in_units(Integer n, const double p[], const double unit[]) noexcept {
+    double ss = 0.0;
+    for (Integer i = 0; i < n; ++i) ss += (p[i] * unit[i]) * (p[i] * unit[i]);
+    return std::sqrt(ss);
+}
+
 void zor::optim::report_in_units(Integer n, const double x[], double f, const double g[], const Integer state[],
                                  double gnorm, double cond, double alpha, double xdiff, double xdiff_x,
                                  const double unit[], bool common, double shown[], const Zor_E04_Options &options,
