@@ -433,8 +433,8 @@ void factors_in_units(Integer n, const Integer state[], const double u[], double
 // variable held at a bound); where it has not changed beyond 4 eps |f| on
 // any side looked at, f is flat there.
 //
-// Flat ground is a minimum where f is flat in every free variable (a dead
-// zone, squared hinges that no longer act: f is constant about x), unless
+// Flat ground is a minimum (a dead zone, squared hinges that no longer act:
+// f is constant about x in those variables), unless
 // lower ground lies where the run came from: a run that jumps onto a plateau
 // (exponentials that have vanished on the data of a fit, a rate thrown far
 // by the first step from the identity) jumps over it. So f is looked at
@@ -444,10 +444,12 @@ void factors_in_units(Integer n, const Integer state[], const double u[], double
 // 2^-13 of the way, at x0 and at 3/4 and 7/8 of the way. A point lower
 // than f by more than a thousandth of
 // 1 + |f| is ground to go on from (FlatGround::GoOn, the point in xt, its
-// value in *ft); a point lower by more than the rounding of f, or flat
-// ground beside free variables that f does see (a term of f that has
-// vanished, which leaves f to the others), makes the point no minimum that
-// can be certified (FlatGround::Plateau). value(point, &f) evaluates f and
+// value in *ft); a point lower by more than the rounding of f makes the
+// point no minimum that can be certified (FlatGround::Plateau). Where
+// nothing lower lies there, flat ground is a flat bottom, beside free
+// variables that f does see or not (a dead zone beside a term whose
+// remainder lies below the rounding of f, whose gradient is then not
+// negligible): f is at a minimum there. value(point, &f) evaluates f and
 // returns false where the caller asked to stop (FlatGround::Stop).
 enum class FlatGround { None, Plateau, GoOn, Stop };
 template <typename Value>
@@ -465,7 +467,7 @@ FlatGround look_beyond_flat_ground(Integer n, const Integer state[], const doubl
         if (state[i] != -3 && g[i] != 0.0) all_zero = false;
         if (state[i] > 0 && !negligible(i)) all_flat = false;
     }
-    bool flat_seen = false, lower = false, line_looked = false;
+    bool lower = false, line_looked = false;
     Integer farthest = -1;
     double farthest_carried = 0.0;
     // The points x0 + t (x - x0) of the line (j < 0) or of variable j alone;
@@ -512,7 +514,6 @@ FlatGround look_beyond_flat_ground(Integer n, const Integer state[], const doubl
             }
         }
         if (!looked || !flat) continue;
-        flat_seen = true;
         bool stopped = false;
         if (!line_looked) {
             line_looked = true;
@@ -537,7 +538,7 @@ FlatGround look_beyond_flat_ground(Integer n, const Integer state[], const doubl
         if (look_back(farthest, stopped)) return FlatGround::GoOn;
         if (stopped) return FlatGround::Stop;
     }
-    return lower || (flat_seen && !all_flat) ? FlatGround::Plateau : FlatGround::None;
+    return lower ? FlatGround::Plateau : FlatGround::None;
 }
 
 // How flat ground ends a run that would succeed (see look_beyond_flat_ground),

@@ -171,6 +171,11 @@ TEST(BoundFlatGround, FlatBottomBesideAStrictMinimum) {
 // A flat bottom held by bounds: dead zones whose boxes meet the bounds (x_i
 // in [c_i, c_i + 10]), so that the run ends with variables on a bound with an
 // exactly zero gradient there, and every evaluation lies within the bounds.
+// The same problem in units x = 2^k y (k from -20 to 26, the bounds below 1e10)
+// ends the same way:
+// success at f = off, y within its box.
+double g_flat_unit = 1.0;
+
 TEST(BoundFlatGround, FlatBottomBesideTheBounds) {
     Flat p;
     p.n = 4;
@@ -179,28 +184,40 @@ TEST(BoundFlatGround, FlatBottomBesideTheBounds) {
     p.c = {1.0, -2.0, 3.0, -40.0};
     p.w = {1.0, 2.0, 3.0, 4.0};
     g_flat = &p;
-    for (const double dist : {1.0, 10.0, 1e3}) {
-        SCOPED_TRACE("start " + std::to_string(dist) + " away");
-        Vec bl(4), bu(4), x(4), g(4);
-        for (int i = 0; i < 4; ++i) {
-            bl[i] = p.c[i];
-            bu[i] = p.c[i] + 10.0;
-            x[i] = std::fmin(bu[i], p.c[i] + dist * (0.3 + 0.1 * i));
-        }
-        SolverOptions o;
-        Recorder rec;
-        double f = -1.0;
-        g_flat_calls = 0;
-        e04kbc(4, [](Integer n, const double z[], double *objf, double gz[], Zor_Comm *comm) {
-            for (Integer i = 0; i < n; ++i) {
-                EXPECT_GE(z[i], g_flat->c[i]) << "an evaluation below the bound of x" << i;
-                EXPECT_LE(z[i], g_flat->c[i] + 10.0) << "an evaluation above the bound of x" << i;
+    for (const int k : {0, -20, 5, 10, 26}) {
+        g_flat_unit = std::ldexp(1.0, k);
+        for (const double dist : {1.0, 10.0, 1e3}) {
+            SCOPED_TRACE("start " + std::to_string(dist) + " away, unit 2^" + std::to_string(k));
+            Vec bl(4), bu(4), x(4), g(4);
+            for (int i = 0; i < 4; ++i) {
+                bl[i] = p.c[i] * g_flat_unit;
+                bu[i] = (p.c[i] + 10.0) * g_flat_unit;
+                x[i] = std::fmin(p.c[i] + 10.0, p.c[i] + dist * (0.3 + 0.1 * i)) * g_flat_unit;
             }
-            flat_objective(n, z, objf, gz, comm);
-        }, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o.o, nullptr, rec.fail());
-        EXPECT_EQ(rec.record().code, ZE_NOERROR) << "at f = " << f;
-        EXPECT_EQ(f, p.off);
+            SolverOptions o;
+            Recorder rec;
+            double f = -1.0;
+            g_flat_calls = 0;
+            e04kbc(4, [](Integer n, const double z[], double *objf, double gz[], Zor_Comm *comm) {
+                double y[4];
+                for (Integer i = 0; i < n; ++i) {
+                    y[i] = z[i] / g_flat_unit;
+                    EXPECT_GE(y[i], g_flat->c[i]) << "an evaluation below the bound of x" << i;
+                    EXPECT_LE(y[i], g_flat->c[i] + 10.0) << "an evaluation above the bound of x" << i;
+                }
+                flat_objective(n, y, objf, gz, comm);
+                if (comm->flag == 2)
+                    for (Integer i = 0; i < n; ++i) gz[i] /= g_flat_unit;
+            }, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o.o, nullptr, rec.fail());
+            EXPECT_EQ(rec.record().code, ZE_NOERROR) << "at f = " << f;
+            EXPECT_EQ(f, p.off);
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_GE(x[i], bl[i]);
+                EXPECT_LE(x[i], bu[i]);
+            }
+        }
     }
+    g_flat_unit = 1.0;
     g_flat = nullptr;
 }
 
