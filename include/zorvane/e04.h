@@ -3800,10 +3800,9 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * of 1 + |f| starts the run afresh from there (the variables classified
  * against the bounds again, the matrix the identity, forward differences;
  * at most three times, after which such a point ends with ZW_COND_MIN); a
- * point lower by more than the rounding of f, or flat ground beside free
- * variables that f does see, ends the run with ZW_COND_MIN; where f is flat
- * in every free variable and nothing lower lies there (a flat-bottomed
- * minimum), the success stands. Gulf's fit (More, Garbow and Hillstrom's
+ * point lower by more than the rounding of f ends the run with ZW_COND_MIN;
+ * where nothing lower lies there (a flat-bottomed minimum, beside free
+ * variables that f sees or not), the success stands. Gulf's fit (More, Garbow and Hillstrom's
  * problem 11) with x2 >= 27.6 from (5, 2.5, 0.15), x2 outside its bound:
  * the first step from the identity lands where the exponentials vanish
  * (f = 0.0385, every difference exactly 0), where the run ended with
@@ -4478,11 +4477,12 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * lower than f by more than a thousandth of 1 + |f| starts the run afresh
  * from there (the variables classified against the bounds again, the
  * matrix the identity; at most three times, after which such a point ends
- * with ZW_COND_MIN), and a point lower by more than the rounding of f, or
- * flat ground beside free variables that f does see (a term of f that has
- * vanished), ends the run with ZW_COND_MIN; where f is flat in every free
- * variable and nothing lower lies there, the flat bottom is the minimum and
- * the success stands. Of the 36 starts of the fit (A 1, 10, 100; k 0.01,
+ * with ZW_COND_MIN), and a point lower by more than the rounding of f
+ * ends the run with ZW_COND_MIN; where nothing lower lies there, the flat
+ * bottom is the minimum and the success stands, beside free variables that
+ * f sees as well (dead zones in a box whose last free variable ends just
+ * outside its zone, its term below the rounding of f and its gradient not:
+ * in units 2^3 to 2^10 these ended with ZW_COND_MIN at f = its minimum). Of the 36 starts of the fit (A 1, 10, 100; k 0.01,
  * 0.1, 1, 10; C 0, 1, 10), 35 now end at the minimum (13 ended with
  * ZW_COND_MIN on the plateau); one ends with code 0 at k = 20.7, where the
  * gradient, 2e-8, passes the tests: judge such an ending by the gradient on

@@ -171,9 +171,11 @@ TEST(BoundFlatGround, FlatBottomBesideAStrictMinimum) {
 // A flat bottom held by bounds: dead zones whose boxes meet the bounds (x_i
 // in [c_i, c_i + 10]), so that the run ends with variables on a bound with an
 // exactly zero gradient there, and every evaluation lies within the bounds.
-// The same problem in units x = 2^k y (k from -20 to 26, the bounds below 1e10)
-// ends the same way:
-// success at f = off, y within its box.
+// The same problem in units x = 2^k y (k from -20 to 26, the bounds below
+// 1e10) ends the same way: success at f = off, y within its box. In units
+// 2^3 to 2^10 the last free variable can end just outside its zone, its
+// term below the rounding of f and its gradient not; such a run ended with
+// ZW_COND_MIN at f = off although nothing lower lies where it came from.
 double g_flat_unit = 1.0;
 
 TEST(BoundFlatGround, FlatBottomBesideTheBounds) {
