@@ -201,7 +201,7 @@ TEST(BoundFlatGround, FlatBottomBesideTheBounds) {
             double f = -1.0;
             g_flat_calls = 0;
             e04kbc(4, [](Integer n, const double z[], double *objf, double gz[], Zor_Comm *comm) {
-                double y[4];
+                double y[4] = {};
                 for (Integer i = 0; i < n; ++i) {
                     y[i] = z[i] / g_flat_unit;
                     EXPECT_GE(y[i], g_flat->c[i]) << "an evaluation below the bound of x" << i;
