@@ -282,6 +282,11 @@ TEST(BoundPlateaus, GulfFromAStartMovedOntoItsBoundReachesTheBoundedMinimum) {
         EXPECT_NEAR(x[0], x0star, 1e-3 * x0star);
         EXPECT_EQ(x[1], 27.6);
         EXPECT_NEAR(x[2], x2star, 1e-4 * x2star);
+        // The projected gradient: x2 held at its lower bound with f rising
+        // into the box, the free ones' gradient near 0.
+        EXPECT_GT(g[1], 0.0);
+        EXPECT_LE(std::fabs(g[0]) * (std::fabs(x[0]) + 1.0), 1e-7);
+        EXPECT_LE(std::fabs(g[2]) * (std::fabs(x[2]) + 1.0), 1e-7);
         EXPECT_EQ(g_gulf_outside, 0) << "evaluations outside the bounds";
     }
 }
