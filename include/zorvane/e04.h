@@ -3851,19 +3851,77 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * ZW_COND_MIN usually comes so, at a minimum: unscaled, Watson (n = 9)
  * ends with it at its minimum, 1.39976e-6.
  *
- * Large variables. The intervals a cold start prepares are absolute, not
- * relative to x: the first step is 30 sqrt((4|f| + 1) eps) and no interval
- * exceeds sqrt(600 (4|f| + 1) eps), both about 3e-7 sqrt(4|f| + 1), f the
- * value at the start. Where x_i is so large that they do not change it,
- * |x_i| of 4.7e9 sqrt(4|f| + 1) or more (from half that, by where x_i lies
- * between powers of two; so x_i = 1e10 at f = 1), the run ends with
- * ZE_FD_INT before any iteration, x unchanged. Measured on f = ((x - c -
- * 1000)/1000)^2 from x = c: at c = 1e10 and 1e12 so; with intervals of the
- * caller's own, options.delta = 1e-12 c, and linesearch_tol 0.5 the run
- * ends at the minimum c + 1000 (with linesearch_tol 0, the default for
- * n = 1, each line search resolves steps only to about 3e-8 ||x||, and at
- * c = 1e12 the run ends with ZW_LOCAL_SEARCH where it started). Variables
- * shifted to the size over which f changes (x_i - c_i) need neither.
+ * Flat ground. Where a success would come at a point where f does not see
+ * a variable over its own scale (the difference gradient times |x_j| + 1
+ * within eps (1 + |f|); free, or held at a bound) that the run carried from
+ * its start (more than a thousandth of |x_j| + 1; where that gradient is
+ * exactly 0 while another variable's is not, as a term at its minimiser
+ * gives, more than |x_j| + 1 at the start), and f does not change beyond
+ * 4 eps |f| a thousandth of |x_j| + 1 away on either side within the bounds
+ * (one or two calls), f is looked at between the start and x: along the line
+ * from the start to x and along that variable alone (where f is flat in
+ * every free variable, along the one carried farthest against its size at
+ * the start alone), at 1/2, 1/4, ..., 2^-13 of the way from the start, at
+ * the start and at 3/4 and 7/8 of the way (up to 16 calls each). A point lower than f by more than a thousandth
+ * of 1 + |f| starts the run afresh from there (the variables classified
+ * against the bounds again, the matrix the identity, forward differences;
+ * at most three times, after which such a point ends with ZW_COND_MIN); a
+ * point lower by more than the rounding of f ends the run with ZW_COND_MIN;
+ * where nothing lower lies there (a flat-bottomed minimum, beside free
+ * variables that f sees or not), the success stands. Gulf's fit (More, Garbow and Hillstrom's
+ * problem 11) with x2 >= 27.6 from (5, 2.5, 0.15), x2 outside its bound:
+ * the first step from the identity lands where the exponentials vanish
+ * (f = 0.0385, every difference exactly 0), where the run ended with
+ * success after one iteration; it now goes on to the bounded minimum
+ * 2.17296e-7 (272 calls).
+ *
+ * The units of x. Some of the run's terms are absolute in x: the intervals a
+ * cold start prepares (the first step 30 sqrt((4|f| + 1) eps), no interval
+ * above sqrt(600 (4|f| + 1) eps), curvatures raised to 0.01), a variable on
+ * a bound within sqrt(eps)(|b| + 1), updates only while the gradient exceeds
+ * 10 optim_tol. Where the variables are large and f changes over their own
+ * size, differences over such intervals see only the rounding of f and the
+ * updates stop long before a minimum. There the run works in z = x / u, u a
+ * power of two (at most 2^100): where the sizes of the variables (the
+ * largest of |x_i| and of its bounds that are there; those not 0) lie within
+ * 2^20 of each other, the largest of |x_i| and of the bounds that keep a
+ * variable away from 0 (a box [5e4, 7e4], a lower bound 2e5) is 2^16 or
+ * more, the gradient at x is below 1e7 optim_tol (1.49 by default) and
+ * sum |g_i x_i| is at most 1e3 (1 + |f|), u brings that size into
+ * [1/2, 1); where the sizes spread farther, each variable takes a unit of
+ * its own by the same rule (its own size, bounds, gradient element and
+ * |g_i x_i|), the others 1. The gradient at x is estimated for this by
+ * forward differences over steps sqrt(eps) (|x_i| + 1) within the bounds
+ * (n + 1 calls, counted in comm->nf only; an element within the rounding of
+ * f is left out, and gives no unit of its own), unless a warm start
+ * supplies it. The problem is the same (a power of two scales exactly, and
+ * every evaluation is at x = u z); the preparation, the iteration and its
+ * absolute terms work in z. Intervals of the caller's or of a warm start
+ * are taken in x (a caller's stay as given; ones that do not change x end
+ * the run with ZE_FD_INT before anything is evaluated, in x), and the
+ * reports, x, g, delta and the factors on exit (D / u^2 and L(r, c) u_c /
+ * u_r over the positions of the free variables) are in x; a step_max of
+ * the caller's is a length in x (divided by the largest unit in z), the
+ * default one in z. So a problem whose variables are those of another times
+ * 2^k, bounds, start and step_max alike, takes the other's run where both
+ * lie beyond the limit, bit for bit in its own units: a convex quadratic of
+ * 5 variables (condition 11) in units 2^k ended with code 0 up to 1.2e-6
+ * above its minimum at k = 18 to 22 and with ZW_TOO_MANY_ITER or ZE_FD_INT
+ * beyond; it now ends at the minimum after 8 iterations for every k from
+ * 14 up (8 at k = 0).
+ *
+ * Large variables about an offset. Where f changes over a small part of x
+ * (f = ((x - c - 1000)/1000)^2 from x = c, sum |g_i x_i| = 2e7 against f =
+ * 1 at c = 1e10), the run stays in x and its intervals are absolute: where
+ * they do not change x_i, |x_i| of 4.7e9 sqrt(4|f| + 1) or more (from half
+ * that, by where x_i lies between powers of two; so x_i = 1e10 at f = 1),
+ * the run ends with ZE_FD_INT before any iteration, x unchanged: at c = 1e10
+ * and 1e12 so. With intervals of the caller's own, options.delta = 1e-12 c,
+ * and linesearch_tol 0.5 the run ends at the minimum c + 1000 (with
+ * linesearch_tol 0, the default for n = 1, each line search resolves steps
+ * only to about 3e-8 ||x||, and at c = 1e12 the run ends with
+ * ZW_LOCAL_SEARCH where it started). Variables shifted to the size over
+ * which f changes (x_i - c_i) need neither.
  *
  * @param[in] n  the number of variables, >= 1.
  * @param[in] objfun  objfun(n, x, objf, g, comm) stores f(x) in *objf; its
@@ -3991,7 +4049,8 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * iterated, x is unchanged, *objf and g hold e04hbc's f and gradient at x
  * and options.delta its intervals; a start with a smaller f, or intervals
  * of the caller's own, avoids it; it comes too where x_i is so large that
- * the library's intervals cannot change it, see Large variables), ZE_HESD
+ * the library's intervals cannot change it, see Large variables about an
+ * offset), ZE_HESD
  * (a supplied diagonal with an element below eps or too ill-conditioned:
  * its smallest element at most 1 and its largest more than 0.01/(eps
  * sqrt(nfree)) times that; a warm start from the arrays of a run of this
@@ -4008,8 +4067,9 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * although the conditions for a minimum are not all met; also in place of
  * success or of ZW_LOCAL_SEARCH when f at the final x is not finite, *objf
  * then that value, and in place of success where the model still predicts
- * a decrease beyond a thousandth of 1 + |f|, or where a held variable's
- * gradient points into the box and no trial move found a lower value),
+ * a decrease beyond a thousandth of 1 + |f|, where a held variable's
+ * gradient points into the box and no trial move found a lower value, or
+ * on flat ground that is no minimum, see Flat ground),
  * ZE_CHOLESKY_OVERFLOW (an
  * update of the quasi-Newton factors would overflow; a step whose update
  * cannot be formed is only skipped), ZW_LOCAL_SEARCH (the local search
@@ -4095,8 +4155,10 @@ ZOR_API void e04jbq(Integer n, Zor_ObjFun objfun, double tolrel, double tolabs, 
  * ZW_TOO_MANY_ITER, ZW_COND_MIN (also in place of 0 or ZW_LOCAL_SEARCH
  * when the final f is not finite), ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH,
  * ZE_ALLOC_FAIL; the first two and the allocation failure print nothing.
- * Successes are checked as e04jbc describes: a loose one by going on, and
- * the other end of a box narrower than the at-bound tolerance.
+ * Successes are checked as e04jbc describes: a loose one by going on, the
+ * other end of a box narrower than the at-bound tolerance, and flat ground
+ * (which may start the run afresh from lower ground; the start of the run
+ * is kept in n doubles of the routine's own).
  *
  * @param[in] n  the number of variables.
  * @param[in] objfun  the caller's objective.
@@ -4404,6 +4466,8 @@ ZOR_API void e04kbp(Integer n, Integer *nfree, double f_est, double tau2, double
  * ZE_HESD, ZE_USER_STOP, ZW_TOO_MANY_ITER, ZW_COND_MIN,
  * ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH, ZE_ALLOC_FAIL; ZE_HESD, the
  * allocation failure and a stop at the first call print nothing.
+ * Successes are checked as e04kbc describes, flat ground included (which
+ * may start the run afresh from lower ground).
  *
  * @param[in] n  the number of variables.
  * @param[in] objfun  the caller's objective.
@@ -4455,20 +4519,46 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * change over its size, |g_j| (|x_j| + 1): y = A exp(-k t) + C fitted to 12
  * values with x >= 0 from (10, 0.1, 1), whose first step took k from 0.1 to
  * 20.7 where exp(-k t) vanishes on the data, ended with ZW_COND_MIN at
- * f = 11.31 and now ends with code 0 at the minimum 0.0056339). Of 36
- * starts of that fit (A 1, 10, 100; k 0.01, 0.1, 1, 10; C 0, 1, 10), 22
- * end at the minimum and 13 with ZW_COND_MIN at k from 47 to 1391, where
- * the gradient along k is below 1e-19 (exactly 0 above 745) and f does not
- * change along k at all: a success needs f to see every free variable that
- * the run carried away from its start. Where the gradient of such a
- * variable times |x_j| + 1 lies within the rounding of f, eps (1 + |f|),
- * and the variable moved more than a thousandth of |x_j| + 1 (where the
- * gradient is exactly 0, which a term at its minimiser gives too, more than
- * |x_j| + 1 at the start), f is evaluated a thousandth of |x_j| + 1 away on
- * either side within the bounds (one or two more calls), and where it has
- * not changed beyond 4 eps |f|, the run ends with ZW_COND_MIN. One still
- * ends with code 0, at k = 20.7, where the gradient, 2e-8, passes the
- * tests: judge such an ending by the gradient on exit. Nor does a success
+ * f = 11.31 and now ends with code 0 at the minimum 0.0056339).
+ *
+ * Flat ground. Many first searches of that fit throw k to 47 and beyond,
+ * where the gradient along k is below 1e-19 (exactly 0 above 745) and f does
+ * not change along k at all; a success there is no minimum. A flat bottom,
+ * on the other hand, is one: f = sum w_i max(0, |x_i - c_i| - 1/2)^2 (dead
+ * zones) or a sum of squared hinges is constant, its gradient exactly 0, on
+ * a whole region about its minimiser. Where a success would come at a point
+ * where the gradient of a variable (free, or held at a bound) times
+ * |x_j| + 1 lies within the rounding of f, eps (1 + |f|), and the run
+ * carried that variable from its start more than a thousandth of |x_j| + 1
+ * (where its gradient is exactly 0 while another variable's is not, as a
+ * term at its minimiser gives, more than |x_j| + 1 at the start), f is
+ * evaluated a thousandth of |x_j| + 1 away on either side within the
+ * bounds (into the box for a held variable; one or two more calls). Where
+ * it has not changed beyond 4 eps |f|, f is flat there, and it is looked at
+ * between where the run started and x: along the line from the start to x
+ * and along that variable alone (where f is flat in every free variable,
+ * along the one carried farthest against its size at the start alone), at
+ * 1/2, 1/4, ..., 2^-13 of the way from the start, at the start and at 3/4
+ * and 7/8 of the way (up to 16 calls each). A run that jumped onto a plateau jumped over lower ground: a point
+ * lower than f by more than a thousandth of 1 + |f| starts the run afresh
+ * from there (the variables classified against the bounds again, the
+ * matrix the identity; at most three times, after which such a point ends
+ * with ZW_COND_MIN), and a point lower by more than the rounding of f
+ * ends the run with ZW_COND_MIN; where nothing lower lies there, the flat
+ * bottom is the minimum and the success stands, beside free variables that
+ * f sees as well (dead zones in a box whose last free variable ends just
+ * outside its zone, its term below the rounding of f and its gradient not:
+ * in units 2^3 to 2^10 these ended with ZW_COND_MIN at f = its minimum). Of the 36 starts of the fit (A 1, 10, 100; k 0.01,
+ * 0.1, 1, 10; C 0, 1, 10), 35 now end at the minimum (13 ended with
+ * ZW_COND_MIN on the plateau); one ends with code 0 at k = 20.7, where the
+ * gradient, 2e-8, passes the tests: judge such an ending by the gradient on
+ * exit. The dead zones above from starts 1 to 1e6 away end with success at
+ * f = 0 (7 of 12 ended with ZW_COND_MIN there); the Gulf fit (More, Garbow
+ * and Hillstrom's problem 11) in the box [-1, 101] x [-1, 51] x [-1, 4],
+ * whose first step carries x3 onto its bound 4 where the exponentials
+ * vanish (f = 0.0385, every gradient element exactly 0), ended there with
+ * success and now goes on to f = 4.5e-8 (minimum 0) after 63 calls. Nor
+ * does a success
  * come where the gradient of a variable held at a bound says that f falls
  * into the box beyond what the release test lets pass (below -sqrt(eps)
  * at a lower bound, above it at an upper one, and beyond the norm of the
@@ -4497,29 +4587,44 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * is on a bound within sqrt(eps)(|b| + 1), the local search and the trial
  * moves start from steps of sqrt(eps) and (|x_i| + 1) eps^(1/4), the
  * quasi-Newton matrix starts as the identity and is updated only while the
- * norm of the gradient is at least 10 optim_tol. Let m be the largest of
- * |x_i| at the start (after the move onto the bounds) and the sizes of the
- * bounds that are there. Where m lies in [2^-60, 2^-9) and a bound of
- * nonzero size is there, or m >= 2^26 and the norm of the gradient at the
- * start is below 1e5 optim_tol (0.0149 by default), the iteration works in
- * z = x / u, u the power of two (at most 2^100) that brings m into [1/2, 1)
- * or [2^25, 2^26): the problem is the same (a power of two scales exactly,
- * and every evaluation is at x = u z), and only those absolute tests move
- * with the units. So a problem whose variables are those of another times
- * 2^k, bounds, start and step_max alike, takes the other's run where both
- * lie beyond one limit, bit for bit in its own units, and one of the same
- * problem in units nearer 1 otherwise: a convex quadratic of 5 variables
- * near 1000 scaled by 2^20 ended with code 0 at f = -12.447 above its
- * minimum -13.770 before, and one of 3 variables in a box 0.0062 wide
- * scaled by 2^-20 with ZW_COND_MIN at 10.06 above -35.90 (the box, narrower
- * than sqrt(eps), held the variable as a constant); both now end at the
+ * norm of the gradient is at least 10 optim_tol. The iteration may therefore
+ * work in z_i = x_i / u_i, each u_i a power of two (within 2^100 of 1): the
+ * problem is the same (a power of two scales exactly, and every evaluation
+ * is at x_i = u_i z_i), and only those absolute tests move with the units.
+ * Let the size of a variable be the largest of |x_i| at the start (after the
+ * move onto the bounds) and the sizes of its bounds that are there, and m
+ * the largest size. Where the sizes (those not 0) lie within 2^20 of each
+ * other, one unit serves all: where m lies in [2^-60, 2^-9) and a bound of
+ * nonzero size is there, u brings m into [1/2, 1); where the variables are
+ * large and f changes over their own size (the largest of |x_i| and of the
+ * bounds that keep a variable away from 0, a box [5e4, 7e4] or a lower
+ * bound 2e5, at least 2^16; the norm of the gradient at the start below
+ * 1e7 optim_tol, 1.49 by default; sum |g_i x_i| at most 1e3 (1 + |f|)), u
+ * brings that size into [1/2, 1); else, where m >= 2^26 and the gradient is
+ * below 1e5 optim_tol (f changing slowly about a large offset), u brings m
+ * into [2^25, 2^26). Where the sizes spread farther, each variable takes a
+ * unit of its own by the first two rules (its own size, bounds, gradient
+ * element and |g_i x_i|; 1 for a variable of size 0). So a problem whose
+ * variables are those of another times 2^k, bounds, start and step_max
+ * alike, takes the other's run where both lie beyond one limit, bit for bit
+ * in its own units, and one of the same problem in units nearer 1
+ * otherwise: a convex quadratic of 5 variables (condition 11) in units 2^k
+ * ended with ZW_TOO_MANY_ITER 0.51 above its minimum for k from 20 to 30
+ * and now ends with code 0 at it after 5 iterations for every k from 14 up
+ * (7 at k = 0; from 3 to 13 it takes from 26 to 74, at the minimum);
+ * variables of sizes 2^-9 and 2^26 together ended with code 0 at f = 1.2e-5
+ * above the minimum 0 and now at it after 20 calls; a box 0.0062 wide
+ * scaled by 2^-20 ended with ZW_COND_MIN at 10.06 above -35.90 (the box,
+ * narrower than sqrt(eps), held the variable as a constant) and now at the
  * minimum. Where the start gradient is needed and the start does not supply
  * it (Zor_Init_None without the check, Zor_Init_H_S), f and g are formed at
  * x first (one call, counted in nf) and the run starts from them. A
- * step_max of the caller's is a length in x; the default 1e5 is one in z.
- * Elsewhere u is 1 and the run is as described above. The reports, the
- * arrays on exit (hesd holds the factor in x: u^-2 times that in z) and a
- * diagonal supplied for a warm start are in x.
+ * step_max of the caller's is a length in x (in z it is divided by the
+ * largest unit); the default 1e5 is one in z. Elsewhere every unit is 1 and
+ * the run is as described above. The reports, the arrays on exit (the
+ * factors of the matrix in x: D / u^2 and L(r, c) u_c / u_r, positions r, c
+ * of the free variables) and the factors supplied for a warm start are in
+ * x.
  *
  * Reading the outcome. Success, ZW_COND_MIN and ZW_LOCAL_SEARCH all leave a
  * point to judge by the gradient g on exit: a minimum has its free elements
@@ -4636,9 +4741,10 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * point although the conditions for a minimum are not all met; also in
  * place of success when f at the final x is not finite, *objf then that
  * value, where the model still predicts a decrease beyond a thousandth
- * of 1 + |f|, where the quasi-Newton matrix holds no curvature of f yet, or
+ * of 1 + |f|, where the quasi-Newton matrix holds no curvature of f yet,
  * where a held variable's gradient points into the box and no trial move
- * found a lower value), ZE_CHOLESKY_OVERFLOW (an update of the quasi-Newton factors
+ * found a lower value, or on flat ground that is no minimum, see Flat
+ * ground), ZE_CHOLESKY_OVERFLOW (an update of the quasi-Newton factors
  * would overflow; a step whose update cannot be formed is only skipped),
  * ZW_LOCAL_SEARCH (the local search found no significant change),
  * ZE_ALLOC_FAIL; a failure of the report file; else

@@ -1,8 +1,9 @@
 // What the units of the bound minimisers share inside the library and do not
 // export: the first trial step of a line search, its step tolerances, the
 // limit on the condition of the diagonal factor, the drivers' bound checks
-// and their option listing, and the iteration with first derivatives in
-// units other than those of x.
+// and their option listing, the look at flat ground before a success, and
+// the iterations in units other than those of x with the choice of those
+// units.
 #pragma once
 
 #include <cmath>
@@ -233,15 +234,365 @@ inline bool identity_factors(Integer k, const double hesd[], const double hesl[]
     return true;
 }
 
-// The iteration of e04kbg on a problem whose variables are x = unit z: x,
-// bl, bu, g, hesd and step_max in units of z, objfun the caller's function
-// seen through z (it forms x = unit z and returns unit times the gradient).
-// The reports show x and g in the caller's units. e04kbg is this with unit 1.
+// The units of the variables a bound minimiser works in. Its tests are
+// partly absolute in x: a variable lies on a bound within sqrt(eps)(|b| + 1),
+// the probes and trial moves start from steps of sqrt(eps) and (|x| + 1)
+// eps^(1/4), the quasi-Newton matrix starts as the identity and is updated
+// only while the gradient exceeds 10 optim_tol, and the difference intervals
+// of the minimiser with function values are absolute (their curvature
+// estimates are raised to 0.01). Where every bound and start value is far
+// below 1 those absolute terms swamp the variables (a box narrower than
+// sqrt(eps) was held as a constant); where they are all far above 1 and the
+// gradient is small in absolute terms, it falls below the level where the
+// updates stop long before a minimum, the identity's unit curvature misjudges
+// the step by the square of the variables' size, and differences over the
+// absolute intervals see only the rounding of f. A problem whose variables
+// are those of another multiplied by 2^k then ends elsewhere. There the
+// iteration works in z_i = x_i / u_i, each u_i a power of two: scaling by one
+// is exact, so the problem is the same and only the absolute terms change.
+//
+// The size of a variable is the largest of |x_i| and of the sizes of its
+// bounds that are there; m is the largest size. Where the sizes of the
+// variables of nonzero size lie within 2^20 of each other, one unit serves
+// all. With small_side (the minimiser with first derivatives), where m <
+// 2^-9 and a bound of nonzero size is there, it brings m to [1/2, 1). Above
+// 1 a bound beyond which 0 lies tells nothing of the scale over which f
+// changes, and x tells it only where f changes over x's own size: where the
+// largest size away from 0 (|x_i|, and the bounds that keep x_i away from
+// 0: see size_away_from_zero) is 2^16 or more, the gradient at x is below
+// 1e7 optim_tol (1.49 by default: f changes by about 1 or less over a
+// change of x by 1; not so far from a minimum where f is large) and
+// sum |g_i x_i| is at most 1e3 (1 + |f|) (not so where f changes over a
+// small part of x, as about a large offset), the unit brings that size to
+// [1/2, 1) (bounds in the size keep the unit of a warm start that of the
+// run it goes on from). Otherwise, with
+// small_side, where m >= 2^26 and the gradient is below 1e5 optim_tol (f
+// changes slowly about a large offset), the unit brings m to [2^25, 2^26),
+// the largest size at which the absolute terms still serve: the problem in
+// those units is nearly that of the caller's. Where the sizes spread farther
+// (variables of sizes 2^-9 and 2^26 together), the first two rules are
+// applied to each variable on its own (its sizes, its own bounds, its own
+// gradient element and |g_i x_i|), and a variable of size 0 keeps the unit
+// 1. Data below
+// 2^-60 (a start at 0 beside a subnormal bound, say) tell no scale: the unit
+// stays 1. A unit stays within 2^100 of 1, so that the diagonal of the
+// matrix, which scales with unit^2, stays finite and normal. Elsewhere it is
+// 1 and nothing changes. Where the rule needs the gradient, gradient() forms
+// it into g (or leaves what the run has there) and returns f at x, or NaN
+// where the caller asked to stop. Returns whether some unit is not 1.
+constexpr int kSmallExponent = -9, kLargeExponent = 16, kFarExponent = 26, kSpreadExponent = 20;
+constexpr double kUnitGradient = 1e7, kUnitMoment = 1e3;
+// The size of variable i above 1: |x_i|, or the largest of its bounds that
+// are there where they keep it away from 0 (a box [5e4, 7e4], a lower bound
+// 2e5); a bound beyond which 0 lies tells nothing of its size.
+inline double size_away_from_zero(double x, double bl, double bu) noexcept {
+    const bool lower = !lower_absent(bl, bu), upper = !upper_absent(bl, bu);
+    double s = std::fabs(x);
+    if ((lower && bl > 0.0) || (upper && bu < 0.0)) {
+        if (lower) s = std::fmax(s, std::fabs(bl));
+        if (upper) s = std::fmax(s, std::fabs(bu));
+    }
+    return s;
+}
+
+template <typename Gradient>
+bool working_units(Integer n, const double x[], const double bl[], const double bu[], const double g[],
+                   double optim_tol, bool small_side, Gradient gradient, double u[]) {
+    double m = 0.0, mb = 0.0, ml = 0.0, smallest = std::numeric_limits<double>::infinity();
+    for (Integer i = 0; i < n; ++i) {
+        u[i] = 1.0;
+        double bi = 0.0;
+        if (!lower_absent(bl[i], bu[i])) bi = std::fmax(bi, std::fabs(bl[i]));
+        if (!upper_absent(bl[i], bu[i])) bi = std::fmax(bi, std::fabs(bu[i]));
+        const double si = std::fmax(std::fabs(x[i]), bi);
+        mb = std::fmax(mb, bi);
+        ml = std::fmax(ml, size_away_from_zero(x[i], bl[i], bu[i]));
+        m = std::fmax(m, si);
+        if (si > 0.0) smallest = std::fmin(smallest, si);
+    }
+    if (!(m > 0.0) || !std::isfinite(m)) return false;
+    int e = 0, es = 0, el = 0;
+    std::frexp(m, &e);
+    std::frexp(smallest, &es);
+    std::frexp(ml, &el);
+    const auto power = [](int k) { return std::ldexp(1.0, k < -100 ? -100 : k > 100 ? 100 : k); };
+    const double small_gradient = kUnitGradient * optim_tol;
+    // f at x once the gradient is formed (NaN after a stop request).
+    double f = 0.0;
+    bool formed = false;
+    const auto form = [&] {
+        if (!formed) {
+            formed = true;
+            f = gradient();
+        }
+        return !std::isnan(f);
+    };
+    if (e - es <= kSpreadExponent) {
+        if (small_side && e <= kSmallExponent && e > -60 && mb > 0.0) {
+            for (Integer i = 0; i < n; ++i) u[i] = power(e);
+            return true;
+        }
+        if (el <= kLargeExponent && !(small_side && e > kFarExponent)) return false;
+        if (!form()) return false;
+        double ss = 0.0, moment = 0.0;
+        for (Integer i = 0; i < n; ++i) {
+            if (std::isnan(g[i])) continue;
+            ss += g[i] * g[i];
+            moment += std::fabs(g[i] * x[i]);
+        }
+        if (el > kLargeExponent && std::sqrt(ss) < small_gradient && moment <= kUnitMoment * (1.0 + std::fabs(f)) &&
+            std::isfinite(ml)) {
+            for (Integer i = 0; i < n; ++i) u[i] = power(el);
+            return true;
+        }
+        // Far out about an offset (with small_side): the unit brings m to
+        // [2^25, 2^26) where the gradient is below 1e5 optim_tol.
+        if (small_side && e > kFarExponent && f06ejc(n, g, 1) < 1e5 * optim_tol) {
+            for (Integer i = 0; i < n; ++i) u[i] = power(e - kFarExponent);
+            return true;
+        }
+        return false;
+    }
+    bool any = false;
+    for (Integer i = 0; i < n; ++i) {
+        double bi = 0.0;
+        if (!lower_absent(bl[i], bu[i])) bi = std::fmax(bi, std::fabs(bl[i]));
+        if (!upper_absent(bl[i], bu[i])) bi = std::fmax(bi, std::fabs(bu[i]));
+        const double si = std::fmax(std::fabs(x[i]), bi), li = size_away_from_zero(x[i], bl[i], bu[i]);
+        if (!(si > 0.0) || !std::isfinite(si)) continue;
+        int ei = 0, eli = 0;
+        std::frexp(si, &ei);
+        std::frexp(li, &eli);
+        if (small_side && ei <= kSmallExponent && ei > -60 && bi > 0.0) {
+            u[i] = power(ei);
+        } else if (eli > kLargeExponent) {
+            if (!form()) {  // a stop request
+                for (Integer k = 0; k < n; ++k) u[k] = 1.0;
+                return false;
+            }
+            if (std::fabs(g[i]) < small_gradient && std::fabs(g[i] * x[i]) <= kUnitMoment * (1.0 + std::fabs(f)))
+                u[i] = power(eli);
+        }
+        any = any || u[i] != 1.0;
+    }
+    return any;
+}
+
+// The caller's objective seen through z = x / u while an object of this
+// class lives (a run inside the caller's objective sets its own and puts
+// the outer one back when it ends): objective() forms x = u z (in n doubles
+// of scratch) and calls objfun there; with comm->flag 2 it returns u_i
+// times the gradient element i, and with comm->flag 3 (batch values) it
+// hands objfun the increments u_i h_i for the increments h_i in z.
+class UnitsInForce {
+public:
+    UnitsInForce(Zor_ObjFun objfun, const double u[], double x[]) noexcept;
+    ~UnitsInForce();
+    UnitsInForce(const UnitsInForce &) = delete;
+    UnitsInForce &operator=(const UnitsInForce &) = delete;
+    static void objective(Integer n, const double z[], double *objf, double g[], Zor_Comm *comm);
+
+private:
+    Zor_ObjFun objfun_;
+    const double *u_;
+    double *x_;
+    const UnitsInForce *outer_;
+};
+
+// The length in x of a change p of z, where x_i = unit_i z_i.
+double length_in_units(Integer n, const double p[], const double unit[]) noexcept;
+
+// e04jbh's report of a run in units z_i = x_i / unit_i (unit null: none;
+// common: one unit for all) in the caller's units: x unit, g / unit, the
+// norm of the free gradient (gnorm in z) and the length of the last change
+// of x (xdiff in z with one unit for all, xdiff_x in x with a unit per
+// variable). shown: 2n doubles of scratch.
+void report_in_units(Integer n, const double x[], double f, const double g[], const Integer state[], double gnorm,
+                     double cond, double alpha, double xdiff, double xdiff_x, const double unit[], bool common,
+                     double shown[], const Zor_E04_Options &options, Zor_PrintFile *pf, Zor_Comm *comm);
+
+// The factors L D L' of the matrix over the free variables in z from those
+// in x (to_z) or back: B_z = U B_x U with U = diag(u) over the free
+// variables in the order of their positions, so D_z = D_x u^2 and
+// L_z(r, c) = L_x(r, c) u_r / u_c. Positions are read from state (those
+// 1..nfree); where they do not make a list of the free variables, as an
+// arbitrary warm start can hand in, the factors are left (the start's check
+// then resets them). scratch: n Integers.
+void factors_in_units(Integer n, const Integer state[], const double u[], double hesd[], double hesl[], bool to_z,
+                      Integer scratch[]) noexcept;
+
+// Flat ground at a point that is about to end a run with success. Where
+// f does not see a variable over the variable's own scale (|g_j| (|x_j| + 1)
+// within the rounding of f, eps (1 + |f|)) the gradient says nothing of a
+// minimum. Such a variable j is looked at when the run carried it from its
+// start x0 farther than a thousandth of |x_j| + 1, and, where its gradient
+// is exactly 0 while another variable's is not (a term at its minimiser
+// gives an exact 0 too: x_2 = x_1^2 of Rosenbrock's valley, beside x_1 held
+// by a bound), farther than |x0_j| + 1. f is evaluated a thousandth
+// of |x_j| + 1 away on either side within the bounds (into the box for a
+// variable held at a bound); where it has not changed beyond 4 eps |f| on
+// any side looked at, f is flat there.
+//
+// Flat ground is a minimum (a dead zone, squared hinges that no longer act:
+// f is constant about x in those variables), unless
+// lower ground lies where the run came from: a run that jumps onto a plateau
+// (exponentials that have vanished on the data of a fit, a rate thrown far
+// by the first step from the identity) jumps over it. So f is looked at
+// along the line from x0 to x and along variable j alone between x0_j and
+// x_j (where f is flat in every free variable, along the one variable
+// carried farthest against |x0_j| + 1 alone), at fractions 1/2, 1/4, ...,
+// 2^-13 of the way, at x0 and at 3/4 and 7/8 of the way. A point lower
+// than f by more than a thousandth of
+// 1 + |f| is ground to go on from (FlatGround::GoOn, the point in xt, its
+// value in *ft); a point lower by more than the rounding of f makes the
+// point no minimum that can be certified (FlatGround::Plateau). Where
+// nothing lower lies there, flat ground is a flat bottom, beside free
+// variables that f does see or not (a dead zone beside a term whose
+// remainder lies below the rounding of f, whose gradient is then not
+// negligible): f is at a minimum there. value(point, &f) evaluates f and
+// returns false where the caller asked to stop (FlatGround::Stop).
+enum class FlatGround { None, Plateau, GoOn, Stop };
+template <typename Value>
+FlatGround look_beyond_flat_ground(Integer n, const Integer state[], const double x[], const double x0[], double f,
+                                   const double g[], const double bl[], const double bu[], double xt[], double *ft,
+                                   Value value) {
+    const double eps = x02ajc(), noise = eps * (1.0 + std::fabs(f)), rounding = 4.0 * eps * std::fabs(f);
+    const double significant = 1e-3 * (1.0 + std::fabs(f));
+    const auto within = [&](Integer j, double v) {
+        return !((!lower_absent(bl[j], bu[j]) && v < bl[j]) || (!upper_absent(bl[j], bu[j]) && v > bu[j]));
+    };
+    const auto negligible = [&](Integer j) { return std::fabs(g[j]) * (std::fabs(x[j]) + 1.0) <= noise; };
+    bool all_flat = true, all_zero = true;
+    for (Integer i = 0; i < n; ++i) {
+        if (state[i] != -3 && g[i] != 0.0) all_zero = false;
+        if (state[i] > 0 && !negligible(i)) all_flat = false;
+    }
+    bool lower = false, line_looked = false;
+    Integer farthest = -1;
+    double farthest_carried = 0.0;
+    // The points x0 + t (x - x0) of the line (j < 0) or of variable j alone;
+    // true where one of them is ground to go on from.
+    const auto look_back = [&](Integer j, bool &stopped) {
+        double t = 0.5;
+        for (int k = 0; k < 16; ++k) {
+            const double frac = k < 13 ? t : k == 13 ? 0.0 : k == 14 ? 0.75 : 0.875;
+            t *= 0.5;
+            for (Integer i = 0; i < n; ++i) xt[i] = x[i];
+            if (j < 0) {
+                for (Integer i = 0; i < n; ++i) xt[i] = x0[i] + (x[i] - x0[i]) * frac;
+            } else {
+                xt[j] = x0[j] + (x[j] - x0[j]) * frac;
+            }
+            double fv = f;
+            if (!value(xt, &fv)) {
+                stopped = true;
+                return false;
+            }
+            if (fv < f - significant) {
+                *ft = fv;
+                return true;
+            }
+            if (fv < f - rounding) lower = true;
+        }
+        return false;
+    };
+    for (Integer j = 0; j < n; ++j) {
+        if (!(state[j] > 0 || state[j] == -1 || state[j] == -2) || !negligible(j)) continue;
+        const double h = 1e-3 * (std::fabs(x[j]) + 1.0), moved = std::fabs(x[j] - x0[j]);
+        if (!(moved > h) || (g[j] == 0.0 && !all_zero && !(moved > std::fabs(x0[j]) + 1.0))) continue;
+        bool looked = false, flat = true;
+        for (const double s : {h, -h}) {
+            if (!within(j, x[j] + s)) continue;
+            for (Integer i = 0; i < n; ++i) xt[i] = x[i];
+            xt[j] = x[j] + s;
+            double fv = f;
+            if (!value(xt, &fv)) return FlatGround::Stop;
+            looked = true;
+            if (!(std::fabs(fv - f) <= rounding)) {
+                flat = false;
+                break;
+            }
+        }
+        if (!looked || !flat) continue;
+        bool stopped = false;
+        if (!line_looked) {
+            line_looked = true;
+            if (look_back(-1, stopped)) return FlatGround::GoOn;
+            if (stopped) return FlatGround::Stop;
+        }
+        // Where f is flat in every free variable, one variable is looked
+        // along: the one carried farthest against its size at the start.
+        if (all_flat) {
+            const double carried = moved / (std::fabs(x0[j]) + 1.0);
+            if (farthest < 0 || carried > farthest_carried) {
+                farthest = j;
+                farthest_carried = carried;
+            }
+            continue;
+        }
+        if (look_back(j, stopped)) return FlatGround::GoOn;
+        if (stopped) return FlatGround::Stop;
+    }
+    if (farthest >= 0) {
+        bool stopped = false;
+        if (look_back(farthest, stopped)) return FlatGround::GoOn;
+        if (stopped) return FlatGround::Stop;
+    }
+    return lower ? FlatGround::Plateau : FlatGround::None;
+}
+
+// How flat ground ends a run that would succeed (see look_beyond_flat_ground),
+// each value an evaluation by objfun with the purpose word -5 and comm->flag
+// 0, counted in comm->nf and *nfev (scratch: the gradient argument, n
+// doubles): 0 where the success stands, or where *go_on is set: the run is
+// to start afresh from xt (allowed while may_go_on); ZW_COND_MIN (also where
+// it may not go on); ZE_USER_STOP after a stop request. A run starts afresh
+// at most kFreshStarts times.
+constexpr int kFreshStarts = 3;
+inline Integer end_on_flat_ground(Integer n, const Integer state[], const double x[], const double x0[], double f,
+                                  const double g[], const double bl[], const double bu[], Zor_ObjFun objfun,
+                                  Zor_Comm *comm, Integer *purpose, double scratch[], Integer *nfev, double xt[],
+                                  bool may_go_on, bool *go_on) {
+    *go_on = false;
+    double ft = f;
+    const FlatGround ground = look_beyond_flat_ground(n, state, x, x0, f, g, bl, bu, xt, &ft,
+                                                      [&](const double *pt, double *fv) {
+                                                          *purpose = -5;
+                                                          comm->flag = 0;
+                                                          ++comm->nf;
+                                                          objfun(n, pt, fv, scratch, comm);
+                                                          ++*nfev;
+                                                          return comm->flag >= 0;
+                                                      });
+    if (ground == FlatGround::Stop) return ZE_USER_STOP;
+    if (ground == FlatGround::Plateau || (ground == FlatGround::GoOn && !may_go_on)) return ZW_COND_MIN;
+    *go_on = ground == FlatGround::GoOn;
+    return 0;
+}
+
+// The iteration of e04kbg on a problem whose variables are x_i = unit_i z_i:
+// x, bl, bu, g, the factors and step_max in units of z, objfun the caller's
+// function seen through z (it forms x and returns unit_i times the gradient
+// element i). The reports show x, g and the length of the last change of x
+// in the caller's units. e04kbg is this with every unit 1 (unit null).
 void gradient_iteration(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zor_Boolean local_search,
                         Zor_InitState start, Zor_BoundLineSearch linesearch, Integer max_iter, double linesearch_tol,
                         double optim_tol, double step_max, double f_est, Integer bound, double bl[], double bu[],
                         double x[], double hesl[], double hesd[], Integer state[], double *objf, double g[],
-                        Zor_E04_Options *options, Zor_PrintFile *pf, Zor_Comm *comm, Integer *status, double unit);
+                        Zor_E04_Options *options, Zor_PrintFile *pf, Zor_Comm *comm, Integer *status,
+                        const double unit[]);
+
+// The iteration of e04jbg on a problem whose variables are x_i = unit_i z_i,
+// as gradient_iteration is that of e04kbg: x, bl, bu, g, delta, the factors
+// and step_max in units of z, objfun the caller's function seen through z.
+// The reports show x, g and the length of the last change of x in the
+// caller's units. e04jbg is this with every unit 1 (unit null).
+void function_values_iteration(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zor_Boolean local_search,
+                               Zor_InitState start, Zor_BoundLineSearch linesearch, Integer max_iter,
+                               double linesearch_tol, double optim_tol, double step_max, double f_est,
+                               double delta[], Integer bound, double bl[], double bu[], double x[], double hesl[],
+                               double hesd[], Integer state[], double *objf, double g[], Zor_E04_Options *options,
+                               Zor_PrintFile *pf, Zor_Comm *comm, char msg[], Integer *status, const double unit[]);
 
 // The trial moves of e04kbw, each no farther than the other bound of its
 // variable (bl, bu null: none), so that every point lies within the bounds.

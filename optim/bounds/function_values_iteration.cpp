@@ -212,18 +212,26 @@ constexpr Integer kCrawlPasses = 50;
 
 }  // namespace
 
-extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level,
-                               Zor_Boolean local_search, Zor_InitState start, Zor_BoundLineSearch linesearch,
-                               Integer max_iter, double linesearch_tol, double optim_tol, double step_max,
-                               double f_est, double delta[], Integer bound, double bl[], double bu[], double x[],
-                               double hesl[], double hesd[], Integer state[], double *objf, double g[],
-                               Zor_E04_Options *options, Zor_PrintFile *pf, Zor_Comm *comm, char msg[],
-                               Integer *status) {
+void zor::optim::function_values_iteration(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level,
+                                           Zor_Boolean local_search, Zor_InitState start,
+                                           Zor_BoundLineSearch linesearch, Integer max_iter, double linesearch_tol,
+                                           double optim_tol, double step_max, double f_est, double delta[],
+                                           Integer bound, double bl[], double bu[], double x[], double hesl[],
+                                           double hesd[], Integer state[], double *objf, double g[],
+                                           Zor_E04_Options *options, Zor_PrintFile *pf, Zor_Comm *comm, char msg[],
+                                           Integer *status, const double unit[]) {
     *status = 0;
     const std::size_t un = static_cast<std::size_t>(n);
     zor::Buffer<double> work(9 * un);
     zor::Buffer<Integer> seen(un);
-    if (!work.ok() || !seen.ok()) {
+    zor::Buffer<double> x_start(un);  // x where the run starts (after the move onto the bounds)
+    // The reports show x and g in the caller's units: x unit, g / unit. With
+    // one unit for all the lengths scale with it; with a unit per variable
+    // the length of a change of x is formed from the direction in x.
+    bool common = true;
+    for (Integer i = 0; unit != nullptr && i < n; ++i) common = common && unit[i] == unit[0];
+    zor::Buffer<double> shown(unit != nullptr ? 2 * un : 0);
+    if (!work.ok() || !seen.ok() || !x_start.ok() || !shown.ok()) {
         *status = ZE_ALLOC_FAIL;
         return;
     }
@@ -286,7 +294,13 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
         e04jby(n, nfree, state, g, gf, &gnorm2);
         return true;
     };
-    auto report = [&](double xdiff, bool final_entry) {
+    // The length in x of a change p of z (used only with a unit per
+    // variable).
+    double pnorm_x = 0.0;
+    const auto length_in_x = [&](const double pz[]) {
+        return unit == nullptr || common ? 0.0 : optim::length_in_units(n, pz, unit);
+    };
+    auto report = [&](double xdiff, double xdiff_x, bool final_entry) {
         double cond = 0.0;
         if (!final_entry || nfree > 0) {
             Integer bad_d = 0;
@@ -297,7 +311,8 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
         options->nf = nfev;
         comm->it_prt = TRUE;
         comm->sol_prt = final_entry ? TRUE : FALSE;
-        e04jbh(n, x, f, g, std::sqrt(gnorm2), cond, alpha, xdiff, *options, pf, comm);
+        optim::report_in_units(n, x, f, g, state, std::sqrt(gnorm2), cond, alpha, xdiff, xdiff_x, unit, common,
+                               shown.data(), *options, pf, comm);
     };
     auto user_stop = [&] {
         *status = ZE_USER_STOP;
@@ -384,6 +399,7 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
         }
     }
     xnorm = f06ejc(n, x, 1);
+    for (Integer i = 0; i < n; ++i) x_start[i] = x[i];
 
     // ---- the iteration ----
     const bool reports = print_level != Zor_NoPrint && print_level != Zor_Soln;
@@ -440,14 +456,15 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
             return Step::End;
         }
         fold = f;
-        const double pnorm_prev = pnorm;
+        const double pnorm_prev = pnorm, pnorm_x_prev = pnorm_x;
         for (Integer i = 0; i < nfree; ++i) gf_old[i] = gf[i];
         f04aqc(nfree, hesl, hesd, gf, a);
         pnorm = f06ejc(nfree, a, 1);
         gtp = -f06eac(nfree, gf, 1, a, 1);
         e04lbv(n, state, a, -1.0, p);
+        pnorm_x = length_in_x(p);
         if (reports) {
-            report(alpha * pnorm_prev, false);
+            report(alpha * pnorm_prev, alpha * pnorm_x_prev, false);
             options->local_search = FALSE;
             if (comm->flag < 0) return user_stop();
         }
@@ -621,7 +638,7 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
 
     auto local = [&]() -> Step {
         if (reports) {
-            report(alpha * pnorm, false);
+            report(alpha * pnorm, alpha * pnorm_x, false);
             if (comm->flag < 0) return user_stop();
         }
         Zor_Boolean done = TRUE;
@@ -633,6 +650,7 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
         if (done) return Step::End;
         saved_limit = cond_limit;
         pnorm = f06ejc(n, p, 1);
+        pnorm_x = length_in_x(p);
         return Step::Pass;
     };
 
@@ -677,6 +695,29 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
         return Step::Pass;
     };
 
+    // A run that stands on flat ground where it would succeed and finds lower
+    // ground where it came from goes on from there (see
+    // look_beyond_flat_ground), afresh: the variables classified against
+    // the bounds again, the factors the identity and the gradient by forward
+    // differences.
+    int fresh_starts = 0;
+    const auto start_afresh = [&]() -> Step {
+        ++fresh_starts;
+        for (Integer i = 0; i < n; ++i) x[i] = v[2][i];
+        e04lby(n, rteps, x, bl, bu, &nfree, state, &nequal);
+        for (Integer i = 0; i < n; ++i) x_start[i] = x[i];
+        xnorm = f06ejc(n, x, 1);
+        alpha = 0.0;
+        crawl = 0;
+        mode = 0;
+        if (!evaluate(0)) return user_stop();
+        gnorm2 = 0.0;
+        if (nfree == 0) return Step::BoundsGradient;
+        lhl = static_cast<Integer>(optim::packed_length(nfree));
+        e04jbx(nfree, hesd, n, hesl, &ratio);
+        cond_limit = saved_limit = optim::cond_limit(nfree);
+        return form_gradient() ? Step::Pass : user_stop();
+    };
     for (;;) {
         while (next != Step::End) {
             switch (next) {
@@ -699,7 +740,18 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
         }
         if (*status != 0) break;
         next = narrow_boxes();
-        if (next == Step::End) break;
+        if (next != Step::End) continue;
+        // Nor is a point on a plateau of f a success (see
+        // look_beyond_flat_ground): where lower ground lies where the run
+        // came from, it goes on from there afresh.
+        if (*status != 0 || n == nequal || !(std::fabs(f) <= big) ||
+            optim::decrease_still_predicted(nfree, hesl, hesd, gf, f, a))
+            break;
+        bool go_on = false;
+        *status = optim::end_on_flat_ground(n, state, x, x_start.data(), f, g, bl, bu, objfun, comm, iw, v[0], &nfev,
+                                            v[2], fresh_starts < optim::kFreshStarts, &go_on);
+        if (!go_on) break;
+        next = start_afresh();
     }
 
     // ---- the end ----
@@ -719,6 +771,18 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
     // of f, whichever way the run came to end there.
     if (*status == 0 && optim::decrease_still_predicted(nfree, hesl, hesd, gf, f, a)) *status = ZW_COND_MIN;
     *objf = f;
-    if (print_level != Zor_NoPrint) report(alpha * pnorm, true);
+    if (print_level != Zor_NoPrint) report(alpha * pnorm, alpha * pnorm_x, true);
     finish_counts();
+}
+
+extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level,
+                               Zor_Boolean local_search, Zor_InitState start, Zor_BoundLineSearch linesearch,
+                               Integer max_iter, double linesearch_tol, double optim_tol, double step_max,
+                               double f_est, double delta[], Integer bound, double bl[], double bu[], double x[],
+                               double hesl[], double hesd[], Integer state[], double *objf, double g[],
+                               Zor_E04_Options *options, Zor_PrintFile *pf, Zor_Comm *comm, char msg[],
+                               Integer *status) {
+    optim::function_values_iteration(n, objfun, print_level, local_search, start, linesearch, max_iter,
+                                     linesearch_tol, optim_tol, step_max, f_est, delta, bound, bl, bu, x, hesl, hesd,
+                                     state, objf, g, options, pf, comm, msg, status, nullptr);
 }

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
+
+#include "frame/alloc.h"
 
 #include "optim/bounds/bound_kernels.h"
 #include "optim/options/minimiser_scheme.h"
@@ -122,10 +125,133 @@ extern "C" ZOR_API void e04jbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound
     // Every evaluation lies within the bounds (see put_within_bounds).
     const bool moved = optim::put_within_bounds(n, bound, x, bl, bu);
     Zor_InitState start = in.init_state;
+    const std::size_t un = static_cast<std::size_t>(n);
+
+    // The units of the run (see working_units). Where they depend on the
+    // gradient at x and the start supplies none, it is estimated by forward
+    // differences over steps sqrt(eps) (|x_i| + 1), towards the side of each
+    // variable with room (n + 1 calls, counted in comm->nf only, as the
+    // preparation's are); an element whose difference lies within the
+    // rounding of f is unknown (NaN): left out of the rule's sums, and no
+    // unit of its own for that variable.
+    zor::Buffer<double> unit(un), gu(2 * un);
+    if (!unit.ok() || !gu.ok()) {
+        zor::report(fail, kName, ZE_ALLOC_FAIL);
+        run.report_end(fail);
+        return;
+    }
+    const auto gradient = [&]() -> double {
+        if (start == Zor_Init_All) {
+            for (Integer i = 0; i < n; ++i) gu[i] = g[i];
+            return *objf;
+        }
+        const double rteps = std::sqrt(eps);
+        double f0 = 0.0, ft = 0.0;
+        double *const xt = gu.data() + un;
+        const auto value = [&](double *fv) {
+            c.flag = 0;
+            ++c.nf;
+            objfun(n, xt, fv, g, &c);
+            c.first = FALSE;
+            return c.flag >= 0;
+        };
+        for (Integer i = 0; i < n; ++i) xt[i] = x[i];
+        if (!value(&f0)) return std::numeric_limits<double>::quiet_NaN();
+        for (Integer i = 0; i < n; ++i) {
+            const double s = rteps * (std::fabs(x[i]) + 1.0);
+            double step = s;
+            if (!optim::upper_absent(bl[i], bu[i]) && !(x[i] + s <= bu[i])) step = -s;
+            if (step < 0.0 && !optim::lower_absent(bl[i], bu[i]) && !(x[i] - s >= bl[i])) step = 0.0;
+            gu[i] = 0.0;
+            if (step == 0.0) continue;
+            xt[i] = x[i] + step;
+            const bool go = value(&ft);
+            xt[i] = x[i];
+            if (!go) return std::numeric_limits<double>::quiet_NaN();
+            // A difference within the rounding of f tells nothing: no
+            // unit on its account.
+            gu[i] = std::fabs(ft - f0) <= 4.0 * eps * std::fmax(std::fabs(f0), std::fabs(ft))
+                        ? std::numeric_limits<double>::quiet_NaN()
+                        : (ft - f0) / (xt[i] + step - xt[i]);
+        }
+        return f0;
+    };
+    // Intervals of the caller's or of a warm start that do not change x are
+    // reported by the iteration as they stand, before anything is
+    // evaluated: the run then stays in x.
+    bool intervals_move_x = true;
+    if (start != Zor_Init_None || !optim::library_owned(in, optim::kDelta)) {
+        double dmin = 0.0;
+        Integer bad = 0;
+        e04jbp(n, x, in.delta, &dmin, &bad);
+        intervals_move_x = bad == 0;
+    }
+    const bool scaled_run = intervals_move_x && optim::working_units(n, x, bl, bu, gu.data(), in.optim_tol, false,
+                                                                     gradient, unit.data());
+    if (c.flag < 0) {
+        run.report_user_stop(fail);
+        run.report_end(fail);
+        if (options != nullptr) {
+            options->iter = 0;
+            options->nf = 0;
+        }
+        return;
+    }
+    const double *const u = unit.data();
+    zor::Buffer<double> scaled(scaled_run ? 4 * un : 0);
+    zor::Buffer<Integer> order(scaled_run ? un : 0);
+    if (!scaled.ok() || !order.ok()) {
+        zor::report(fail, kName, ZE_ALLOC_FAIL);
+        run.report_end(fail);
+        return;
+    }
+    // The run in z = x / u: the point, the bounds that are there (a missing
+    // one stays missing), and whatever the start supplies in x: intervals,
+    // gradient and factors (the matrix B_z = U B_x U). One unit for all
+    // scales D alone (L is unchanged), over all n elements. The caller's
+    // objective is seen through z while the units are in force.
+    double *xr = x, *blr = bl, *bur = bu;
+    bool common = true;
+    double umax = 1.0;
+    const bool warm_factors = start == Zor_Init_All || start == Zor_Init_H_S;
+    if (scaled_run) {
+        xr = scaled.data();
+        blr = xr + un;
+        bur = blr + un;
+        umax = 0.0;
+        for (Integer i = 0; i < n; ++i) {
+            common = common && u[i] == u[0];
+            umax = std::fmax(umax, u[i]);
+        }
+        for (Integer i = 0; i < n; ++i) {
+            xr[i] = x[i] / u[i];
+            blr[i] = optim::lower_absent(bl[i], bu[i]) ? bl[i] : bl[i] / u[i];
+            bur[i] = optim::upper_absent(bl[i], bu[i]) ? bu[i] : bu[i] / u[i];
+            g[i] *= u[i];
+            if (start != Zor_Init_None || !optim::library_owned(in, optim::kDelta)) in.delta[i] /= u[i];
+            if (common && warm_factors) in.hesd[i] *= u[i] * u[i];
+        }
+        if (!common && warm_factors) optim::factors_in_units(n, in.state, u, in.hesd, in.hesl, true, order.data());
+    }
+    const optim::UnitsInForce units(objfun, u, scaled_run ? scaled.data() + 3 * un : nullptr);
+    const Zor_ObjFun fun = scaled_run ? optim::UnitsInForce::objective : objfun;
+    // Back to x: the point, the gradient, the intervals and the factors.
+    const auto back_to_x = [&] {
+        if (!scaled_run) return;
+        for (Integer i = 0; i < n; ++i) {
+            x[i] = xr[i] * u[i];
+            g[i] /= u[i];
+            in.delta[i] *= u[i];
+            if (common) in.hesd[i] /= u[i] * u[i];
+        }
+        if (!common) optim::factors_in_units(n, in.state, u, in.hesd, in.hesl, false, order.data());
+    };
+
     if (start == Zor_Init_None && optim::library_owned(in, optim::kDelta)) {
         ZorError inner = zor::quiet_record();
-        optim::difference_setup(n, objfun, x, bl, bu, in.delta, in.hesd, objf, g, &c, &inner);
+        optim::difference_setup(n, fun, xr, blr, bur, in.delta, in.hesd, objf, g, &c, &inner);
         if (inner.code != ZE_NOERROR) {
+            back_to_x();
             if (inner.code == ZE_USER_STOP && fail != nullptr) fail->errnum = inner.errnum;
             zor::report_inner(fail, kName, inner);
             run.report_end(fail);
@@ -155,9 +281,16 @@ extern "C" ZOR_API void e04jbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound
     }
     char msg[zor::kReportBufferSize] = {0};
     Integer status = 0;
-    e04jbg(n, objfun, in.print_level, in.local_search, start, e04jbq, in.max_iter, in.linesearch_tol, in.optim_tol,
-           in.step_max, in.f_est, in.delta, optim::internal_bound_kind(bound), bl, bu, x, in.hesl, in.hesd, in.state, objf, g, &in,
-           &run.file(), &c, msg, &status);
+    // A step limit of the caller's is one in x (no step in z longer than it
+    // over the largest unit is longer in x); the default limit is one in
+    // the units the run works in, as it is where the units are 1.
+    const bool caller_step_max = options != nullptr && optim::real_set(options->step_max);
+    const double step_max = scaled_run && caller_step_max ? in.step_max / umax : in.step_max;
+    optim::function_values_iteration(n, fun, in.print_level, in.local_search, start, e04jbq, in.max_iter,
+                                     in.linesearch_tol, in.optim_tol, step_max, in.f_est, in.delta,
+                                     optim::internal_bound_kind(bound), blr, bur, xr, in.hesl, in.hesd, in.state,
+                                     objf, g, &in, &run.file(), &c, msg, &status, scaled_run ? u : nullptr);
+    back_to_x();
 
     if (status == ZE_FD_INT) {
         p01acc(msg, ZE_FD_INT, kName, fail);

@@ -76,13 +76,17 @@ void zor::optim::gradient_iteration(Integer n, Zor_ObjFun objfun, Zor_PrintLevel
                                     double f_est, Integer bound, double bl[], double bu[], double x[], double hesl[],
                                     double hesd[], Integer state[], double *objf, double g[],
                                     Zor_E04_Options *options, Zor_PrintFile *pf, Zor_Comm *comm, Integer *status,
-                                    double unit) {
+                                    const double unit[]) {
     *status = 0;
     const std::size_t un = static_cast<std::size_t>(n);
     zor::Buffer<double> work(10 * un);
     zor::Buffer<Integer> seen(un);
-    // The reports show x and g in the caller's units: x unit, g / unit.
-    zor::Buffer<double> shown(unit != 1.0 ? 2 * un : 0);
+    // The reports show x and g in the caller's units: x unit, g / unit. With
+    // one unit for all the lengths scale with it; with a unit per variable
+    // the length of a change of x is formed from the direction in x.
+    bool common = true;
+    for (Integer i = 0; unit != nullptr && i < n; ++i) common = common && unit[i] == unit[0];
+    zor::Buffer<double> shown(unit != nullptr ? 2 * un : 0);
     if (!work.ok() || !seen.ok() || !shown.ok()) {
         *status = ZE_ALLOC_FAIL;
         return;
@@ -133,7 +137,13 @@ void zor::optim::gradient_iteration(Integer n, Zor_ObjFun objfun, Zor_PrintLevel
         ++nfev;
         return comm->flag >= 0;
     };
-    auto report = [&](double xdiff, bool final_entry) {
+    // The length in x of a change p of z (used only with a unit per
+    // variable).
+    double pnorm_x = 0.0;
+    const auto length_in_x = [&](const double pz[]) {
+        return unit == nullptr || common ? 0.0 : optim::length_in_units(n, pz, unit);
+    };
+    auto report = [&](double xdiff, double xdiff_x, bool final_entry) {
         double cond = 0.0;
         if (!final_entry || nfree > 0) {
             Integer bad = 0;
@@ -144,16 +154,8 @@ void zor::optim::gradient_iteration(Integer n, Zor_ObjFun objfun, Zor_PrintLevel
         options->nf = nfev;
         comm->it_prt = TRUE;
         comm->sol_prt = final_entry ? TRUE : FALSE;
-        if (unit == 1.0) {
-            e04jbh(n, x, f, g, std::sqrt(gfnorm2), cond, alpha, xdiff, *options, pf, comm);
-            return;
-        }
-        double *const xs = shown.data(), *const gs = shown.data() + un;
-        for (Integer i = 0; i < n; ++i) {
-            xs[i] = x[i] * unit;
-            gs[i] = g[i] / unit;
-        }
-        e04jbh(n, xs, f, gs, std::sqrt(gfnorm2) / unit, cond, alpha, xdiff * unit, *options, pf, comm);
+        optim::report_in_units(n, x, f, g, state, std::sqrt(gfnorm2), cond, alpha, xdiff, xdiff_x, unit, common,
+                               shown.data(), *options, pf, comm);
     };
     auto user_stop = [&] {
         *status = ZE_USER_STOP;
@@ -226,15 +228,16 @@ void zor::optim::gradient_iteration(Integer n, Zor_ObjFun objfun, Zor_PrintLevel
             return Step::End;
         }
         f_old = f;
-        const double pnorm_old = pnorm;
+        const double pnorm_old = pnorm, pnorm_x_old = pnorm_x;
         for (Integer i = 0; i < nfree; ++i) gf_old[i] = gf[i];
         f04aqc(nfree, hesl, hesd, gf_old, a);
         pnorm = f06ejc(nfree, a, 1);
         gp = -f06eac(nfree, gf_old, 1, a, 1);
         e04lbv(n, state, a, -1.0, d);
+        pnorm_x = length_in_x(d);
         const double gnorm = std::sqrt(gfnorm2);
         if (reports) {
-            report(alpha * pnorm_old, false);
+            report(alpha * pnorm_old, alpha * pnorm_x_old, false);
             options->local_search = FALSE;
             if (comm->flag < 0) return user_stop();
         }
@@ -382,7 +385,7 @@ void zor::optim::gradient_iteration(Integer n, Zor_ObjFun objfun, Zor_PrintLevel
 
     auto local = [&]() -> Step {
         if (reports) {
-            report(alpha * pnorm, false);
+            report(alpha * pnorm, alpha * pnorm_x, false);
             if (comm->flag < 0) return user_stop();
         }
         Zor_Boolean done = TRUE;
@@ -394,79 +397,65 @@ void zor::optim::gradient_iteration(Integer n, Zor_ObjFun objfun, Zor_PrintLevel
         if (done != FALSE) return Step::End;
         condlim_base = condlim;
         pnorm = f06ejc(n, d, 1);
+        pnorm_x = length_in_x(d);
         return Step::Pass;
     };
 
-    while (next != Step::End) {
-        switch (next) {
-            case Step::Pass: next = pass(); break;
-            case Step::Convergence: next = convergence(); break;
-            case Step::Release: next = release(); break;
-            case Step::TrialMoves: next = trial_moves(); break;
-            case Step::LocalSearch: next = local(); break;
-            default: next = Step::End; break;
-        }
-    }
-
-    // ---- the end ----
-    // A value that is not finite (an objective that overflowed, or is
-    // unbounded below) is no minimum: no lower point can be certified.
-    if (*status == 0 && !(std::fabs(f) <= big)) *status = ZW_COND_MIN;
-    // Nor is a point where the model still predicts a decrease of the size
-    // of f, whichever way the run came to end there.
-    if (*status == 0 && optim::decrease_still_predicted(nfree, hesl, hesd, gf, f, a)) *status = ZW_COND_MIN;
-    // Nor is a point where a held variable's gradient says that f falls into
-    // the box and no move off its bound found a lower value.
-    if (*status == 0 && optim::held_gradient_points_inward(n, state, x, bl, bu, g, rteps)) *status = ZW_COND_MIN;
-    // Nor is a point on a plateau of f. Where f does not see a free variable
-    // over the variable's own scale (|g_j| (|x_j| + 1) within the rounding of
-    // f) the gradient says nothing of a minimum: f is looked at a thousandth
-    // of that scale away on either side within the bounds, and where it has
-    // not changed beyond its rounding on any side looked at, f is flat there
-    // (an exponential that has vanished on the data of a fit, say), and the
-    // point is no minimum that can be certified.
-    if (*status == 0 && nfree > 0 && std::fabs(f) <= big) {
-        const double noise = eps * (1.0 + std::fabs(f));
-        double *const xt = v[2];
-        for (Integer j = 0; j < n && *status == 0; ++j) {
-            if (state[j] <= 0 || !(std::fabs(g[j]) * (std::fabs(x[j]) + 1.0) <= noise)) continue;
-            const double h = 1e-3 * (std::fabs(x[j]) + 1.0);
-            // Only a variable the run carried farther than that from its
-            // start: one that stayed where it began reached no plateau on the
-            // way. An exact 0 is also what a term at its minimiser gives
-            // (x_2 = x_1^2 of Rosenbrock's valley, held by a bound on x_1):
-            // there only a variable carried beyond its own scale at the start,
-            // |x_j| + 1 there (an exponential's rate thrown from 0.1 to 1000,
-            // whose exp(-k) is then exactly 0).
-            const double moved = std::fabs(x[j] - v[9][j]);
-            if (!(moved > h) || (g[j] == 0.0 && !(moved > std::fabs(v[9][j]) + 1.0))) continue;
-            bool looked = false, flat = true;
-            for (const double s : {h, -h}) {
-                const double xj = x[j] + s;
-                if ((!optim::lower_absent(bl[j], bu[j]) && xj < bl[j]) ||
-                    (!optim::upper_absent(bl[j], bu[j]) && xj > bu[j]))
-                    continue;
-                for (Integer i = 0; i < n; ++i) xt[i] = x[i];
-                xt[j] = xj;
-                double ft = f;
-                phase[0] = -5;
-                comm->flag = 0;
-                ++comm->nf;
-                objfun(n, xt, &ft, v[0], comm);
-                ++nfev;
-                if (comm->flag < 0) {
-                    *status = ZE_USER_STOP;
-                    break;
-                }
-                looked = true;
-                if (!(std::fabs(ft - f) <= 4.0 * eps * std::fabs(f))) flat = false;
-                if (!flat) break;
+    // A run that stands on flat ground where it would succeed and finds lower
+    // ground where it came from goes on from there (see
+    // look_beyond_flat_ground), afresh: the variables classified against
+    // the bounds again and the factors the identity.
+    int fresh_starts = 0;
+    const auto start_afresh = [&]() -> Step {
+        ++fresh_starts;
+        for (Integer i = 0; i < n; ++i) x[i] = v[2][i];
+        for (Integer i = 0; i < n; ++i) v[9][i] = x[i];
+        e04lby(n, rteps, x, bl, bu, &nfree, state, &nequal);
+        xnorm = f06ejc(n, x, 1);
+        alpha = 0.0;
+        if (!evaluate(true)) return user_stop();
+        gfnorm2 = 0.0;
+        if (nfree == 0) return Step::Convergence;
+        e04jby(n, nfree, state, g, gf, &gfnorm2);
+        nhesl = static_cast<Integer>(optim::packed_length(nfree));
+        e04jbx(nfree, hesd, n, hesl, &ratio);
+        curvature = false;
+        condlim = condlim_base = optim::cond_limit(nfree);
+        return Step::Pass;
+    };
+    for (;;) {
+        while (next != Step::End) {
+            switch (next) {
+                case Step::Pass: next = pass(); break;
+                case Step::Convergence: next = convergence(); break;
+                case Step::Release: next = release(); break;
+                case Step::TrialMoves: next = trial_moves(); break;
+                case Step::LocalSearch: next = local(); break;
+                default: next = Step::End; break;
             }
-            if (*status == 0 && looked && flat) *status = ZW_COND_MIN;
         }
+
+        // ---- the end ----
+        // A value that is not finite (an objective that overflowed, or is
+        // unbounded below) is no minimum: no lower point can be certified.
+        if (*status == 0 && !(std::fabs(f) <= big)) *status = ZW_COND_MIN;
+        // Nor is a point where the model still predicts a decrease of the
+        // size of f, whichever way the run came to end there.
+        if (*status == 0 && optim::decrease_still_predicted(nfree, hesl, hesd, gf, f, a)) *status = ZW_COND_MIN;
+        // Nor is a point where a held variable's gradient says that f falls
+        // into the box and no move off its bound found a lower value.
+        if (*status == 0 && optim::held_gradient_points_inward(n, state, x, bl, bu, g, rteps))
+            *status = ZW_COND_MIN;
+        // Nor is a point on a plateau of f (see look_beyond_flat_ground).
+        if (*status != 0 || n == nequal) break;
+        bool go_on = false;
+        *status = optim::end_on_flat_ground(n, state, x, v[9], f, g, bl, bu, objfun, comm, phase, v[0], &nfev, v[2],
+                                            fresh_starts < optim::kFreshStarts, &go_on);
+        if (!go_on) break;
+        next = start_afresh();
     }
     *objf = f;
-    if (print_level != Zor_NoPrint) report(alpha * pnorm, true);
+    if (print_level != Zor_NoPrint) report(alpha * pnorm, alpha * pnorm_x, true);
     finish();
 }
 
@@ -478,5 +467,5 @@ extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
                                Zor_PrintFile *pf, Zor_Comm *comm, Integer *status) {
     optim::gradient_iteration(n, objfun, print_level, local_search, start, linesearch, max_iter, linesearch_tol,
                               optim_tol, step_max, f_est, bound, bl, bu, x, hesl, hesd, state, objf, g, options, pf,
-                              comm, status, 1.0);
+                              comm, status, nullptr);
 }

@@ -81,69 +81,6 @@ void e04kbc_init_options(Integer n, optim::Run &run) {
     if (in.list != FALSE) optim::list_bound_options(n, run, true);
 }
 
-// The unit of the variables the iteration works in. Its tests are partly
-// absolute in x: a variable lies on a bound within sqrt(eps)(|b| + 1), the
-// probes and trial moves start from steps of sqrt(eps) and (|x| + 1) eps^(1/4),
-// the quasi-Newton matrix starts as the identity and is updated only while
-// the gradient exceeds 10 optim_tol. Where every bound and start value is far
-// below 1 those absolute terms swamp the variables (a box narrower than
-// sqrt(eps) was held as a constant); where they are all far above 1 and the
-// gradient is small in absolute terms, it falls below the level where the
-// updates stop long before a minimum. A problem whose variables are those
-// of another multiplied by 2^k then ends elsewhere. There the iteration
-// works in x / unit, unit a power of two: scaling by one is exact, so the
-// problem is the same and only the absolute terms change.
-//
-// m is the largest of |x_i| and of the sizes of the bounds that are there.
-// Where m < 2^-9 and a bound of nonzero size is there, the unit brings m to
-// [1/2, 1); where m >= 2^26 and the gradient at x is below 1e5 optim_tol
-// (four orders of magnitude above the level where the updates stop), it
-// brings m to [2^25, 2^26). Data below 2^-60 (a start at 0 beside a
-// subnormal bound, say) tell no scale: the unit stays 1. It stays within
-// 2^100 of 1, so that the diagonal of the matrix, which scales with unit^2,
-// stays finite and normal. Elsewhere it is 1 and nothing changes; where it
-// depends on the gradient, gradient() forms it (or returns what the run has)
-// and returns its norm, or NaN when the caller asked to stop.
-template <typename Gradient>
-double working_unit(Integer n, const double x[], const double bl[], const double bu[], double optim_tol,
-                    Gradient gradient) {
-    double m = 0.0, mb = 0.0;
-    for (Integer i = 0; i < n; ++i) {
-        m = std::fmax(m, std::fabs(x[i]));
-        if (!optim::lower_absent(bl[i], bu[i])) mb = std::fmax(mb, std::fabs(bl[i]));
-        if (!optim::upper_absent(bl[i], bu[i])) mb = std::fmax(mb, std::fabs(bu[i]));
-    }
-    m = std::fmax(m, mb);
-    if (!(m > 0.0) || !std::isfinite(m)) return 1.0;
-    int e = 0;
-    std::frexp(m, &e);
-    if (e <= -9 && e > -60 && mb > 0.0) return std::ldexp(1.0, e);
-    if (e > 26) {
-        const double gnorm = gradient();
-        if (gnorm < 1e5 * optim_tol) return std::ldexp(1.0, e - 26 < 100 ? e - 26 : 100);
-    }
-    return 1.0;
-}
-
-// The caller's objective seen through z = x / unit, for the run on this
-// thread: a run inside the caller's objective sets its own and puts this
-// one back when it ends.
-struct Units {
-    Zor_ObjFun objfun;
-    double unit;
-    double *x;  // n doubles: x = unit z
-};
-thread_local const Units *t_units = nullptr;
-
-void objective_in_units(Integer n, const double z[], double *objf, double g[], Zor_Comm *comm) {
-    const Units *const u = t_units;
-    for (Integer i = 0; i < n; ++i) u->x[i] = z[i] * u->unit;
-    const bool gradient = comm->flag == 2;
-    u->objfun(n, u->x, objf, g, comm);
-    if (gradient)
-        for (Integer i = 0; i < n; ++i) g[i] *= u->unit;
-}
-
 }  // namespace
 
 extern "C" ZOR_API void e04kbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl[], double bu[],
@@ -251,54 +188,65 @@ extern "C" ZOR_API void e04kbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound
                     for (Integer i = 0; i < n; ++i) in.hesd[i] = 1.0;
                 }
             }
-            return f06ejc(n, g, 1);
+            return *objf;
         };
-        const double unit = working_unit(n, x, bl, bu, in.optim_tol, gradient);
+        const std::size_t un = static_cast<std::size_t>(n);
+        zor::Buffer<double> unit(un);
+        const bool scaled_run = unit.ok() && optim::working_units(n, x, bl, bu, g, in.optim_tol, true, gradient, unit.data());
         if (start == Zor_Init_F_G_H) {
             const std::size_t lhl = optim::packed_length(n);
             for (std::size_t i = 0; i < lhl; ++i) in.hesl[i] = 0.0;
         }
-        const std::size_t un = static_cast<std::size_t>(n);
-        zor::Buffer<double> scaled(unit != 1.0 ? 4 * un : 0);
+        zor::Buffer<double> scaled(scaled_run ? 4 * un : 0);
+        zor::Buffer<Integer> order(scaled_run ? un : 0);
         if (c.flag < 0) {
             status = ZE_USER_STOP;
-        } else if (!scaled.ok()) {
+        } else if (!unit.ok() || !scaled.ok() || !order.ok()) {
             status = ZE_ALLOC_FAIL;
-        } else if (unit == 1.0) {
+        } else if (!scaled_run) {
             e04kbg(n, objfun, in.print_level, in.local_search, start, linesearch, in.max_iter, in.linesearch_tol,
                    in.optim_tol, in.step_max, in.f_est, optim::internal_bound_kind(bound), bl, bu, x, in.hesl,
                    in.hesd, in.state, objf, g, &in, &run.file(), &c, &status);
         } else {
-            // The run in z = x / unit: the point, the bounds that are there
-            // (a missing one stays missing), the gradient and a diagonal of
-            // the caller's (the matrix scales with unit^2; the identity the
-            // run starts from after the check is that of z).
+            // The run in z = x / u: the point, the bounds that are there (a
+            // missing one stays missing), the gradient and factors of the
+            // caller's (the matrix B_z = U B_x U; the identity the run
+            // starts from after the check is that of z).
+            const double *const u = unit.data();
             double *const z = scaled.data(), *const zl = z + un, *const zu = zl + un, *const xu = zu + un;
-            const double unit2 = unit * unit;
+            // One unit for all scales D alone (L is unchanged), over all n
+            // elements.
+            bool common = true;
+            double umax = 0.0;
             for (Integer i = 0; i < n; ++i) {
-                z[i] = x[i] / unit;
-                zl[i] = optim::lower_absent(bl[i], bu[i]) ? bl[i] : bl[i] / unit;
-                zu[i] = optim::upper_absent(bl[i], bu[i]) ? bu[i] : bu[i] / unit;
-                g[i] *= unit;
-                if (in.init_state != Zor_Init_None) in.hesd[i] *= unit2;
+                common = common && u[i] == u[0];
+                umax = std::fmax(umax, u[i]);
             }
-            // A step limit of the caller's is one in x; the default limit
-            // is one in the units the run works in, as it is where the unit
-            // is 1.
-            const double step_max = caller_step_max ? in.step_max / unit : in.step_max;
-            const Units units{objfun, unit, xu};
-            const Units *const outer = t_units;
-            t_units = &units;
-            optim::gradient_iteration(n, objective_in_units, in.print_level, in.local_search, start, linesearch,
+            const bool warm_factors = in.init_state == Zor_Init_All || in.init_state == Zor_Init_H_S;
+            for (Integer i = 0; i < n; ++i) {
+                z[i] = x[i] / u[i];
+                zl[i] = optim::lower_absent(bl[i], bu[i]) ? bl[i] : bl[i] / u[i];
+                zu[i] = optim::upper_absent(bl[i], bu[i]) ? bu[i] : bu[i] / u[i];
+                g[i] *= u[i];
+                if (in.init_state == Zor_Init_F_G_H || (common && warm_factors)) in.hesd[i] *= u[i] * u[i];
+            }
+            if (!common && warm_factors) optim::factors_in_units(n, in.state, u, in.hesd, in.hesl, true, order.data());
+            // A step limit of the caller's is one in x (no step in z longer
+            // than it over the largest unit is longer in x); the default
+            // limit is one in the units the run works in, as it is where
+            // the units are 1.
+            const double step_max = caller_step_max ? in.step_max / umax : in.step_max;
+            const optim::UnitsInForce units(objfun, u, xu);
+            optim::gradient_iteration(n, optim::UnitsInForce::objective, in.print_level, in.local_search, start, linesearch,
                                       in.max_iter, in.linesearch_tol, in.optim_tol, step_max, in.f_est,
                                       optim::internal_bound_kind(bound), zl, zu, z, in.hesl, in.hesd, in.state, objf,
-                                      g, &in, &run.file(), &c, &status, unit);
-            t_units = outer;
+                                      g, &in, &run.file(), &c, &status, u);
             for (Integer i = 0; i < n; ++i) {
-                x[i] = z[i] * unit;
-                g[i] /= unit;
-                in.hesd[i] /= unit2;
+                x[i] = z[i] * u[i];
+                g[i] /= u[i];
+                if (common) in.hesd[i] /= u[i] * u[i];
             }
+            if (!common) optim::factors_in_units(n, in.state, u, in.hesd, in.hesl, false, order.data());
         }
         in.nf += calls_here;
         if (status == ZE_HESD) {

@@ -1092,12 +1092,14 @@ TEST(GradientBoundMinimiser, PlateauOfAFitIsLeftForItsMinimum) {
 // vanished on the data and f no longer sees k or A: a plateau with a gradient
 // far below the rounding of f. A success there is no minimum; each run ends
 // at the minimum (any code) or with a warning; at k above 745 exp(-k) and the
-// gradient along k are exactly 0. Left out: from (1, 0.01, 0) the run stops
-// at k = 20.7 with a gradient of 2e-8 that the tests pass.
+// gradient along k are exactly 0. The ground the first search jumped over
+// lies between the start and the plateau, and every run goes on from there
+// to the minimum. Left out: from (1, 0.01, 0) the run stops at k = 20.7 with
+// a gradient of 2e-8 that the tests pass.
 TEST(GradientBoundMinimiser, NoSuccessOnThePlateauOfAFit) {
     const double inf = std::numeric_limits<double>::infinity();
     const double fstar = 0.0056339341483952529515;
-    int at_minimum = 0, warned = 0;
+    int at_minimum = 0;
     for (const double a : {1.0, 10.0, 100.0})
         for (const double k : {0.01, 0.1, 1.0, 10.0})
             for (const double c : {0.0, 1.0, 10.0}) {
@@ -1112,12 +1114,10 @@ TEST(GradientBoundMinimiser, NoSuccessOnThePlateauOfAFit) {
                             r.code == ZW_TOO_MANY_ITER)
                     << "code " << r.code << " at f = " << r.f << ", k = " << r.x[1];
                 at_minimum += minimum ? 1 : 0;
-                warned += minimum ? 0 : 1;
             }
     g_scaled = nullptr;
-    // Most starts reach the minimum; the rest are the plateau's warnings.
-    EXPECT_GE(at_minimum, 20);
-    EXPECT_GE(warned, 13);
+    // Every start reaches the minimum.
+    EXPECT_EQ(at_minimum, 35);
 }
 
 // Two scalings a power of two apart beyond the same limit make one run in

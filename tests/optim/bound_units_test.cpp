@@ -1,0 +1,310 @@
+// The units of the variables of the bound minimisers: a problem whose
+// variables are those of another multiplied by powers of two is solved as
+// that one is, whether all variables share one size (from 2^-30 to 2^40) or
+// their sizes lie far apart (2^-9 and 2^26 together), with the reports and
+// the arrays on exit in the caller's units.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "optim/active_set_solvers.h"
+#include "support/capture.h"
+#include "zorvane/e04.h"
+
+namespace {
+
+using Vec = std::vector<double>;
+using zor::test::BoundMinimiser;
+using zor::test::Recorder;
+using zor::test::SolverOptions;
+
+const std::pair<const char *, BoundMinimiser> kMinimisers[] = {{"e04kbc", e04kbc}, {"e04jbc", e04jbc}};
+
+// ---- one size for all ----
+
+// f(y) = 0.5 y'Hy + c'y, H = M'M (M 8 x 5 standard normal), condition 11,
+// in units x = 2^k y (f(x / 2^k), its exact gradient), from x = 2^k y0.
+// Minimum and minimiser: tests/data/bound_units/quadratic_units.py (mpmath).
+const double kH[25] = {6.7468667015780879,   -0.54253285945886265, 2.2842753690003108,  1.1813527029177557,
+                       1.5237825090299291,   -0.54253285945886265, 7.7846308509266766,  3.9069380207230981,
+                       -1.8576929399953974,  -0.91720194074075845, 2.2842753690003108,  3.9069380207230981,
+                       4.8568468435117085,   -1.4973910915602509,  0.36986386131814958, 1.1813527029177557,
+                       -1.8576929399953974,  -1.4973910915602509,  5.1459036944033025,  2.3313200232654903,
+                       1.5237825090299291,   -0.91720194074075845, 0.36986386131814958, 2.3313200232654903,
+                       6.7690214154220696};
+const double kC[5] = {5.2167032472483754, -8.288783899932584, -0.87966007827911052, 2.690074297645269,
+                      -6.9559974308764803};
+const double kY0[5] = {0.070681389233913094, 0.063850014215709905, -2.6380587160413649, -4.8546371963618675,
+                       4.3322390022543367};
+const double kFmin = -15.253119794410367197;
+const double kYstar[5] = {-0.3087353954377426103, 1.7936369457788037894, -1.5869012561629710666,
+                          -1.081292074090282095, 1.7992771563297205744};
+double g_unit = 1.0;
+
+void quadratic(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm) {
+    double y[5], s = 0.0;
+    for (Integer i = 0; i < n; ++i) y[i] = x[i] / g_unit;
+    for (Integer i = 0; i < n; ++i) {
+        double hy = 0.0;
+        for (Integer j = 0; j < n; ++j) hy += kH[i * 5 + j] * y[j];
+        s += y[i] * (0.5 * hy + kC[i]);
+        if (comm->flag == 2) g[i] = (hy + kC[i]) / g_unit;
+    }
+    *objf = s;
+}
+
+struct UnitRun {
+    Integer code = -1, iter = 0;
+    double f = 0.0;
+    Vec x;
+};
+
+UnitRun run_quadratic(BoundMinimiser run, int k) {
+    g_unit = std::ldexp(1.0, k);
+    UnitRun r;
+    r.x.resize(5);
+    Vec bl(5, -1e20), bu(5, 1e20), g(5);
+    for (int i = 0; i < 5; ++i) r.x[i] = g_unit * kY0[i];
+    SolverOptions o;
+    o.o.step_max = 1e5 * (g_unit > 1.0 ? g_unit : 1.0);
+    Recorder rec;
+    run(5, quadratic, Zor_BoundsGiven, bl.data(), bu.data(), r.x.data(), &r.f, g.data(), &o.o, nullptr, rec.fail());
+    r.code = rec.record().code;
+    r.iter = o.o.iter;
+    g_unit = 1.0;
+    return r;
+}
+
+// At every size from 2^-30 to 2^40 both minimisers end at the minimum (with
+// success, or a warning there), within 1e-8 of it; with success nowhere
+// else. Variables of 2^16 and more, where f changes little over a change of
+// x by 1, are worked in units of their size: from there on the run is one
+// run in its units, bit for bit, and takes about the iterations it takes at
+// unit size. Before, e04kbc ended with ZW_TOO_MANY_ITER 0.51 above the
+// minimum from 2^20 on, and e04jbc with success up to 4e-6 above it at 2^18
+// to 2^22 (x up to 2^24) and the iteration limit above.
+TEST(BoundUnits, QuadraticAtEverySizeOfItsVariables) {
+    for (const auto &[name, run] : kMinimisers) {
+        const UnitRun unit_size = run_quadratic(run, 0);
+        ASSERT_EQ(unit_size.code, ZE_NOERROR) << name;
+        UnitRun beyond;
+        for (int k = -30; k <= 40; k += 2) {
+            SCOPED_TRACE(std::string(name) + " in units 2^" + std::to_string(k));
+            const UnitRun r = run_quadratic(run, k);
+            EXPECT_TRUE(r.code == ZE_NOERROR || r.code == ZW_COND_MIN || r.code == ZW_LOCAL_SEARCH) << r.code;
+            EXPECT_NEAR(r.f, kFmin, 1e-8 * std::fabs(kFmin)) << "code " << r.code;
+            for (int i = 0; i < 5; ++i)
+                EXPECT_NEAR(r.x[i] / std::ldexp(1.0, k), kYstar[i], 1e-4 * (1.0 + std::fabs(kYstar[i]))) << "x" << i;
+            if (k < 18) continue;
+            EXPECT_LE(r.iter, 2 * unit_size.iter);
+            if (beyond.code < 0) {
+                beyond = r;
+                continue;
+            }
+            EXPECT_EQ(r.code, beyond.code);
+            EXPECT_EQ(r.iter, beyond.iter);
+            EXPECT_EQ(r.f, beyond.f);
+            for (int i = 0; i < 5; ++i) EXPECT_EQ(std::ldexp(r.x[i], -k), std::ldexp(beyond.x[i], -18)) << "x" << i;
+        }
+    }
+}
+
+// ---- sizes far apart ----
+
+// f = sum_i (x_i / s_i - (i + 1))^2 with variables of sizes s_i far apart:
+// minimum 0 at x_i = (i + 1) s_i. One unit for all cannot serve both sizes:
+// each variable works in its own where the sizes lie more than 2^20 apart.
+double g_sizes[4] = {1, 1, 1, 1};
+Vec g_shown_x, g_shown_g;
+
+void separable(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm) {
+    double s = 0.0;
+    for (Integer i = 0; i < n; ++i) {
+        const double d = x[i] / g_sizes[i] - (i + 1);
+        s += d * d;
+        if (comm->flag == 2) g[i] = 2.0 * d / g_sizes[i];
+    }
+    *objf = s;
+}
+
+void keep_final(const Zor_MonitorState *st, Zor_Comm *comm) {
+    if (comm->sol_prt == FALSE) return;
+    g_shown_x.assign(st->x, st->x + st->n);
+    g_shown_g.assign(st->g, st->g + st->n);
+}
+
+// Sizes 2^-9 and 2^26 (and 2^-10 and 2^25) together, from x = s (10, -7, 13,
+// 0.3): e04kbc ends with success at the minimum (before: success at f =
+// 1.2e-5, x_1 / s_1 = 1.997), e04jbc at it with success or a warning; x
+// within 1e-9 of the minimiser in the units of each variable, the final
+// report showing the x and g the caller gets.
+TEST(BoundUnits, VariablesOfSizesFarApart) {
+    const int sizes[2][2] = {{-9, 26}, {-10, 25}};
+    const double y0[4] = {10, -7, 13, 0.3};
+    for (const auto &[name, run] : kMinimisers) {
+        for (const auto &sz : sizes) {
+            SCOPED_TRACE(std::string(name) + " sizes 2^" + std::to_string(sz[0]) + " and 2^" + std::to_string(sz[1]));
+            Vec x(4), bl(4, -1e20), bu(4, 1e20), g(4);
+            for (int i = 0; i < 4; ++i) {
+                g_sizes[i] = std::ldexp(1.0, sz[i % 2]);
+                x[i] = g_sizes[i] * y0[i];
+            }
+            SolverOptions o;
+            o.o.step_max = 1e5 * std::ldexp(1.0, sz[1]);
+            o.o.print_level = Zor_Soln;
+            o.o.print_fun = keep_final;
+            g_shown_x.clear();
+            Recorder rec;
+            double f = -1.0;
+            run(4, separable, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o.o, nullptr,
+                rec.fail());
+            const Integer code = rec.record().code;
+            if (run == e04kbc) {
+                EXPECT_EQ(code, ZE_NOERROR);
+            } else {
+                EXPECT_TRUE(code == ZE_NOERROR || code == ZW_COND_MIN || code == ZW_LOCAL_SEARCH) << code;
+            }
+            EXPECT_LE(f, 1e-18);
+            for (int i = 0; i < 4; ++i) EXPECT_NEAR(x[i] / g_sizes[i], i + 1.0, 1e-9) << "x" << i;
+            EXPECT_EQ(g_shown_x, x) << "the final report's x";
+            EXPECT_EQ(g_shown_g, g) << "the final report's g";
+        }
+    }
+}
+
+// A run stopped by its iteration limit goes on from the arrays it left
+// (Zor_Init_All: f, g, the factors and the states in the caller's units,
+// each variable in a unit of its own, perhaps another than the first run's)
+// to the minimum, within the tests' reach where f is far below 1 (e04jbc
+// stopped after three iterations ends with ZW_COND_MIN at f = 2e-13).
+TEST(BoundUnits, WarmStartOfVariablesOfSizesFarApart) {
+    const double y0[4] = {10, -7, 13, 0.3};
+    for (const auto &[name, run] : kMinimisers) {
+        for (const Integer stop : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(name) + " stopped after " + std::to_string(stop));
+            Vec x(4), bl(4, -1e20), bu(4, 1e20), g(4);
+            for (int i = 0; i < 4; ++i) {
+                g_sizes[i] = std::ldexp(1.0, i % 2 == 0 ? -9 : 26);
+                x[i] = g_sizes[i] * y0[i];
+            }
+            SolverOptions o;
+            o.o.step_max = 1e5 * std::ldexp(1.0, 26);
+            o.o.max_iter = stop;
+            Recorder first;
+            double f = -1.0;
+            run(4, separable, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o.o, nullptr,
+                first.fail());
+            if (first.record().code == ZE_NOERROR) continue;  // already there
+            EXPECT_EQ(first.record().code, ZW_TOO_MANY_ITER);
+            o.o.init_state = Zor_Init_All;
+            o.o.max_iter = 200;
+            Recorder rec;
+            run(4, separable, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o.o, nullptr,
+                rec.fail());
+            const Integer code = rec.record().code;
+            EXPECT_TRUE(code == ZE_NOERROR || code == ZW_COND_MIN || code == ZW_LOCAL_SEARCH) << code;
+            EXPECT_LE(f, 1e-10) << "code " << code << " iter " << o.o.iter;
+            for (int i = 0; i < 4; ++i) EXPECT_NEAR(x[i] / g_sizes[i], i + 1.0, 1e-6) << "x" << i;
+        }
+    }
+}
+
+// The quadratic above in variables of sizes far apart, x_i = s_i y_i with s
+// = (2^-9, 2^a, 2^-9, 2^a, 2^-9), in the boxes |y_i| <= 8 (whose sizes fix
+// the units: the same at every point), e04kbc stopped after three
+// iterations. Runs at a = 26 and a = 28 are one run in their units: the
+// arrays on exit are the factors of the matrix in x, B_x = U^-1 B_z U^-1, so
+// between the two the diagonal of each large variable's position is 16
+// times smaller at 28, and L(r, c) changes by 4^([c large] - [r large]);
+// the gradient and x move with their variables. Each run goes on from its
+// arrays (Zor_Init_All) as the whole run does, bit for bit.
+double g_scales[5] = {1, 1, 1, 1, 1};
+
+void scaled_quadratic(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm) {
+    double y[5], s = 0.0;
+    for (Integer i = 0; i < n; ++i) y[i] = x[i] / g_scales[i];
+    for (Integer i = 0; i < n; ++i) {
+        double hy = 0.0;
+        for (Integer j = 0; j < n; ++j) hy += kH[i * 5 + j] * y[j];
+        s += y[i] * (0.5 * hy + kC[i]);
+        if (comm->flag == 2) g[i] = (hy + kC[i]) / g_scales[i];
+    }
+    *objf = s;
+}
+
+TEST(BoundUnits, FactorsOnExitAreThoseOfTheCallersUnits) {
+    struct Stopped {
+        Integer code = -1, iter = 0;
+        double f = 0.0;
+        Vec x, g, hesd, hesl, xw, bl, bu;
+        double fw = 0.0;
+        std::vector<Integer> state;
+    };
+    const auto run = [](int a, Integer stop) {
+        Stopped r;
+        r.x.resize(5);
+        r.g.resize(5);
+        r.bl.resize(5);
+        r.bu.resize(5);
+        for (int i = 0; i < 5; ++i) {
+            g_scales[i] = std::ldexp(1.0, i % 2 == 0 ? -9 : a);
+            r.x[i] = g_scales[i] * kY0[i];
+            r.bl[i] = -8.0 * g_scales[i];
+            r.bu[i] = 8.0 * g_scales[i];
+        }
+        SolverOptions o;
+        o.o.max_iter = stop;
+        Recorder rec;
+        Vec bl = r.bl, bu = r.bu;
+        e04kbc(5, scaled_quadratic, Zor_BoundsGiven, bl.data(), bu.data(), r.x.data(), &r.f, r.g.data(), &o.o,
+               nullptr, rec.fail());
+        r.code = rec.record().code;
+        r.iter = o.o.iter;
+        r.hesd.assign(o.o.hesd, o.o.hesd + 5);
+        r.hesl.assign(o.o.hesl, o.o.hesl + 10);
+        r.state.assign(o.o.state, o.o.state + 5);
+        // On from the arrays of the stopped run.
+        o.o.init_state = Zor_Init_All;
+        o.o.max_iter = 250;
+        r.xw = r.x;
+        Vec g = r.g;
+        r.fw = r.f;
+        Recorder warm;
+        e04kbc(5, scaled_quadratic, Zor_BoundsGiven, bl.data(), bu.data(), r.xw.data(), &r.fw, g.data(), &o.o,
+               nullptr, warm.fail());
+        EXPECT_EQ(warm.record().code, ZE_NOERROR);
+        return r;
+    };
+    const Stopped whole26 = run(26, 250);
+    ASSERT_EQ(whole26.code, ZE_NOERROR);
+    for (const Integer stop : {1, 2, 3}) {
+        SCOPED_TRACE("stopped after " + std::to_string(stop));
+        const Stopped ra = run(26, stop), rb = run(28, stop);
+        ASSERT_EQ(ra.code, ZW_TOO_MANY_ITER);
+        EXPECT_EQ(rb.code, ra.code);
+        EXPECT_EQ(rb.iter, ra.iter);
+        EXPECT_EQ(rb.f, ra.f);
+        for (int i = 0; i < 5; ++i) {
+            const double s = i % 2 == 0 ? 1.0 : 4.0;  // 2^28 / 2^26 for the large variables
+            EXPECT_EQ(ra.state[i], i + 1) << "every variable free, in order";
+            EXPECT_EQ(rb.x[i], ra.x[i] * s) << "x" << i;
+            EXPECT_EQ(rb.g[i], ra.g[i] / s) << "g" << i;
+            EXPECT_EQ(rb.hesd[i], ra.hesd[i] / (s * s)) << "hesd" << i;
+            for (int c = 0; c < i; ++c) {
+                const double sc = c % 2 == 0 ? 1.0 : 4.0;
+                const std::size_t at = static_cast<std::size_t>(i * (i - 1) / 2 + c);
+                EXPECT_EQ(rb.hesl[at], ra.hesl[at] * sc / s) << "L(" << i + 1 << ", " << c + 1 << ")";
+            }
+        }
+        // Each goes on to the whole run's point, bit for bit.
+        EXPECT_EQ(ra.fw, whole26.f);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(ra.xw[i], whole26.x[i]) << "x" << i;
+            EXPECT_EQ(rb.xw[i], whole26.x[i] * (i % 2 == 0 ? 1.0 : 4.0)) << "x" << i;
+        }
+    }
+}
+
+}  // namespace
