@@ -2717,7 +2717,12 @@ typedef void (*Zor_ActiveSetReport)(const char *, Zor_Boolean *, Zor_Boolean, Zo
  * twice took turns with its copy without end). After a
  * step long enough for its rounding (eps times its length) to reach a
  * hundredth of ftol, A x is formed anew and the constraints are checked
- * at once.
+ * at once. In phase 2 an optimum is not claimed on a working set whose
+ * general rows, scaled to unit length, are dependent to working precision
+ * (their triangular factor T has an estimated 1-norm condition of 0.1 / eps
+ * or more, a few solves with T and T'), where the multipliers mean
+ * nothing: the row with the largest coefficient in the near-dependence
+ * found leaves the working set and the iteration goes on.
  * msg receives the final text: "feasbl", "optiml", "weak  " (an optimum
  * with a free direction left, a temporarily fixed variable or a zero
  * multiplier), "unbndd", "infeas", "itnlim" or "resetx" (violations found:
@@ -3062,12 +3067,19 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * (tests/data/lp_refinement), every run of the 27 problems whose optimum
  * moves by no more than 1e-6 with the bounds moved out by 2 ftol ends
  * optimal at the exact optimum to 1e-9 (11 of them had runs end
- * ZW_NOT_FEASIBLE before), and every code agrees with the rule at its x. A
- * run can still end optimal above the optimum where its final working set
- * is singular to working precision (two of the 60, whose optimum moves by
- * 0.5 % and more with the bounds moved out by 2 ftol), and where the rows'
- * rounding exceeds ftol an optimum within the rule can lie far below the
- * optimum of the problem with its bounds moved out by 2 ftol. A model that
+ * ZW_NOT_FEASIBLE before), and every code agrees with the rule at its x.
+ * No optimum is claimed on a working set whose rows, scaled to unit length,
+ * are dependent to working precision (condition estimated at 0.1 / eps or
+ * more): the row the others nearly reproduce leaves and the run goes on.
+ * Before, runs of two of the 60 (whose optimum moves by 0.5 % and more with
+ * the bounds moved out by 2 ftol) claimed optima 0.2 % to 22 % above the
+ * exact one there; of the 216 runs of the optimal problems none ends
+ * optimal above it now (6 before), 162 end optimal (164), 2
+ * ZW_NOT_FEASIBLE (4) and 52 ZW_TOO_MANY_ITER (48): warm starts from an
+ * optimum of such a problem can end in the feasibility phase at the limit.
+ * Where the rows' rounding exceeds ftol an optimum within the rule can lie
+ * far below the optimum of the problem with its bounds moved out by 2 ftol
+ * (one of them 9.8 % below the exact optimum, at 0.5 allowances). A model that
  * states one row twice with bounds that differ in the last digits can leave
  * its optimum a little outside the copy's bounds; the resumed passes then
  * go round from that optimum to a far vertex and back, and the run ends at
@@ -5678,7 +5690,9 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * kind) comes only with every constraint within ftol + 8 eps sum_k
  * |a_k x_k| of its bounds, the row's value formed in double length, and a
  * row stated twice is handled as there; for the linear kinds x is refined
- * onto its working set before an ending is judged, as there.
+ * onto its working set before an ending is judged, and no optimum is
+ * claimed on a working set whose rows are dependent to working precision,
+ * as there.
  * The method is dense: Q and RT are n by n and an iteration costs O(n^2)
  * operations or more, so it suits problems of up to a few hundred
  * variables and rows (e04mfc's measured growth: a linear program of 400

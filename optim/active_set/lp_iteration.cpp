@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "frame/inner_product.h"
+#include "frame/matrix.h"
 #include "optim/active_set/active_set.h"
 #include "zorvane/e04.h"
 #include "zorvane/f06.h"
@@ -60,6 +61,64 @@ double linear_gradient_scale(Integer n, Integer nclin, Integer numinf, const Int
         g = f06ejc(n, cq, 1);
     }
     return g;
+}
+
+// Whether the general rows of the working set are dependent to working
+// precision: T (upper triangular, order na, rows td apart) with each row
+// scaled to unit length has an estimated condition (1-norm, the estimator of
+// Hager and Higham: a few solves with T and T') at or beyond 0.1 / eps, so
+// that multipliers computed with it are wrong in their leading digit and
+// their signs decide nothing. Where they are, *drop is the row (1..na) with
+// the largest coefficient in the near-dependence found (the largest
+// component of (D^-1 T)^-T s), the one the others come closest to
+// reproducing. len, y and z are work of length na.
+bool dependent_rows(Integer na, const double t[], Integer td, double len[], double y[], double z[],
+                    Integer *drop) noexcept {
+    *drop = 0;
+    if (na < 2) return false;
+    const auto T = zor::Matrix<const double>::from_one(t, td);
+    // The row lengths D (largest entries) and the 1-norm of D^-1 T.
+    for (Integer i = 1; i <= na; ++i) {
+        double l = 0.0;
+        for (Integer k = i; k <= na; ++k) l = std::fmax(l, std::fabs(T(i, k)));
+        if (!(l > 0.0)) return false;
+        len[i - 1] = l;
+    }
+    double norm = 0.0;
+    for (Integer j = 1; j <= na; ++j) {
+        double col = 0.0;
+        for (Integer i = 1; i <= j; ++i) col += std::fabs(T(i, j)) / len[i - 1];
+        norm = std::fmax(norm, col);
+    }
+    // (D^-1 T)^-1 v = T^-1 D v and (D^-1 T)^-T v = D T^-T v.
+    for (Integer i = 0; i < na; ++i) y[i] = len[i] / static_cast<double>(na);
+    f06pjc(Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, na, t, td, y, 1);
+    double est = 0.0;
+    for (Integer i = 0; i < na; ++i) est += std::fabs(y[i]);
+    Integer last = 0;
+    for (int pass = 0; pass < 5 && std::isfinite(est); ++pass) {
+        for (Integer i = 0; i < na; ++i) z[i] = y[i] >= 0.0 ? 1.0 : -1.0;
+        f06pjc(Zor_Upper, Zor_Trans, Zor_NonUnitDiag, na, t, td, z, 1);
+        Integer jmax = 1;
+        double zmax = -1.0;
+        for (Integer i = 0; i < na; ++i) {
+            z[i] *= len[i];
+            if (std::fabs(z[i]) > zmax) {
+                zmax = std::fabs(z[i]);
+                jmax = i + 1;
+            }
+        }
+        *drop = jmax;
+        if (jmax == last) break;
+        last = jmax;
+        for (Integer i = 0; i < na; ++i) y[i] = i + 1 == jmax ? len[i] : 0.0;
+        f06pjc(Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, na, t, td, y, 1);
+        double next = 0.0;
+        for (Integer i = 0; i < na; ++i) next += std::fabs(y[i]);
+        if (!(next > est)) break;
+        est = next;
+    }
+    return !(norm * est < 0.1 / x02ajc());
 }
 
 }  // namespace
@@ -374,6 +433,24 @@ void zor::optim::lp_iteration(const char *prob, char *msg, Zor_Boolean ngq2, Zor
                 events->line_flag = FALSE;
             } else {
                 std::strcpy(msg, *numinf > 0 ? "infeas" : "optiml");
+                // An optimum claimed on a working set whose rows are
+                // dependent to working precision is unfounded: its
+                // multipliers mean nothing, and its vertex is not
+                // determined. The row the others nearly reproduce leaves,
+                // and the search goes on from the working set of full rank.
+                Integer kdrop = 0;
+                const double *tfront = rt + static_cast<std::ptrdiff_t>(tfirst - 1) * ldt + *nz;
+                if (*numinf == 0 && dependent_rows(*nactiv, tfront, ldt, ad, d, wrk, &kdrop)) {
+                    std::strcpy(msg, "      ");
+                    step->jdel = n + kactiv[*nactiv - kdrop];
+                    step->jdel_state = state[step->jdel - 1];
+                    step->min_lm = 0.0;
+                    state[step->jdel - 1] = 0;
+                    e04nfp(*unitq, tfirst, n, nactiv, nfree, ngq, nz, nrz, lda, ldq, ldt, step->jdel, kdrop, kactiv,
+                           kx, a, rt, gq, gqw, q, d, mult, tq);
+                    if (rset != FALSE) e04mfy(*nrz, ldr, rt, 1.0);
+                    events->line_flag = FALSE;
+                }
             }
         } else if (options->iter >= itmax) {
             final_multipliers();

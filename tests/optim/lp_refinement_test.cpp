@@ -210,25 +210,37 @@ TEST(LpRefinement, WarmStartsFromLimitedRunsEndAtTheOptimum) {
     }
 }
 
-// The singular problem (singular_27) stopped at 50 (n + m) iterations ends
-// infeasible; warm from there its run reaches an optimum's working set
-// singular to working precision at a point 1.16 allowances out. Refined
-// there, residuals of 9 roundings moved x by 1.4e5 (|x| 9e5) to a point
-// that met the rule 0.5% above the exact optimum, and the run claimed that
-// point optimal. A working set that singular does not determine its
-// vertex: no optimum is claimed above the exact one, and every ending
-// agrees with the rule.
+// The singular problem (singular_27): its runs reach working sets whose
+// rows, scaled to unit length, have conditions 1e16 to 6e17, where the
+// multipliers mean nothing. Claimed optimal there, the run warm from the
+// ending at the default limit returned code 0 0.2% above the exact optimum,
+// and the one warm from the ending at 50 (n + m) iterations, its point
+// refined by a correction as inaccurate as it was large, 0.5% above. At
+// such a working set the row the others nearly reproduce leaves and the
+// search goes on: no optimum is claimed above the exact one, and every
+// ending agrees with the rule. (The rule's allowance, 8 eps sum |a_k x_k|
+// with terms to 1e14, lets nearly dependent rows admit points well below
+// the exact optimum; an optimum there is a point the rule finds feasible.)
 TEST(LpRefinement, SingularWorkingSetsClaimNoOptimumAboveTheExactOne) {
     const std::vector<Lp> lps = read_problems();
     const Lp &p = problem(lps, "singular_27");
+    auto expect_no_claim_above = [&](const Ending &r) {
+        expect_ending_by_the_rule(p, r);
+        if (optimal_kind(r.code)) {
+            EXPECT_LE(r.objf, p.hi + band_slack(p)) << "code " << r.code << " above the exact optimum";
+        }
+    };
     for (const bool quadratic_solver : {false, true}) {
-        SCOPED_TRACE(quadratic_solver ? "e04nfc" : "e04mfc");
-        const Ending limited = solve(p, quadratic_solver, p.x0, {}, 50 * (p.n + p.m));
-        expect_ending_by_the_rule(p, limited);
-        const Ending warm = solve(p, quadratic_solver, limited.x, limited.state);
-        expect_ending_by_the_rule(p, warm);
-        if (optimal_kind(warm.code)) {
-            EXPECT_LE(warm.objf, p.hi + band_slack(p)) << "code " << warm.code << " above the exact optimum";
+        for (const Integer limit : {Integer{0}, 50 * (p.n + p.m)}) {
+            SCOPED_TRACE(std::string(quadratic_solver ? "e04nfc" : "e04mfc") + " limit " + std::to_string(limit));
+            const Ending cold = solve(p, quadratic_solver, p.x0, {}, limit);
+            expect_no_claim_above(cold);
+            const Ending warm = solve(p, quadratic_solver, cold.x, cold.state);
+            expect_no_claim_above(warm);
+            if (limit == 0) {
+                // The run that claimed 0.2% above the optimum ends optimal.
+                EXPECT_TRUE(optimal_kind(warm.code)) << warm.code;
+            }
         }
     }
 }
