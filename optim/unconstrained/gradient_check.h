@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "optim/slope_confirmation.h"
 #include "zorvane/e04.h"
 
 namespace zor::optim {
@@ -70,6 +71,14 @@ double box_element(double element, double bl, double bu, double xj, double bigbn
 // dx that stays within them (infinite where no bound lies ahead).
 double fitted_forward_interval(Integer n, const double x[], const double dx[], const double bl[],
                                const double bu[], double bigbnd, double h) noexcept;
+
+// The room of a confirmation along dx within the bounds: the longest
+// multiples of dx and of -dx that keep x within them (as
+// fitted_forward_interval finds them; infinite where no bound lies that
+// way), less a fifth for the rounding of the displacements its tables
+// multiply.
+SlopeRoom fitted_room(Integer n, const double x[], const double dx[], const double bl[], const double bu[],
+                      double bigbnd) noexcept;
 
 // Allocates the three arrays of a check state (n objective records, ncnln*n
 // constraint records and n interval records; the last two zero-filled),
