@@ -19,7 +19,7 @@
 //  - F's noise along d (its standard deviation): the difference table of
 //    the seven values, each order's level sqrt(gamma_k mean(diff^2)),
 //    gamma_k = (k!)^2/(2k)!, read where three successive orders agree
-//    within a factor 4 and the differences change sign (Moré and Wild's
+//    within a factor 4 and the differences change sign (More and Wild's
 //    estimate of computational noise); where the smooth part shows at every
 //    order, the smallest level, and at least the noise relative to |F| that
 //    another table found; never below noise_rel |F|;
