@@ -454,7 +454,8 @@ TEST(DerivativeFits, RightPassWrongReportedAtEverySizeNoiseAndPoint) {
         RecordProperty(std::string(kRouteNames[r]) + "_wrong_judged", std::to_string(wrong[r]));
         EXPECT_EQ(right[r], r == 2 ? 192 : 576) << kRouteNames[r];
         EXPECT_GE(wrong[r], r == 2 ? 250 : 1000) << kRouteNames[r];
-        // The bound on the mean cost of a check.
+        // The mean cost of a check stays within 28 calls (40 for c05zbc,
+        // whose evaluations are pairs of calls).
         const double mean = static_cast<double>(calls[r]) / checks[r];
         EXPECT_LE(mean, r == 2 ? 40.0 : 28.0) << kRouteNames[r];
         RecordProperty(std::string(kRouteNames[r]) + "_calls_per_check", std::to_string(mean));
