@@ -31,7 +31,7 @@
 //    formula of the next order), the rounding of g.(k a), and where a point
 //    left the lattice by rounding, that departure times F''; of the two
 //    orders the one with the smaller error counts. Where the change to
-//    order 6 is not small beside the change to order 4 and stands above
+//    order 6 exceeds a quarter of the change to order 4 and stands above
 //    the noise (the differences do not converge over 3t: t reaches beyond
 //    the scale of F's features), the table shows only that t is too long,
 //    and so does every longer one.
@@ -298,7 +298,7 @@ public:
                 if (shows_error(*best)) {
                     for (int i = 0; i < count_; ++i)
                         if (&tables_[i] != best && tables_[i].usable && shows_error(tables_[i]) &&
-                            (tables_[i].r > 0.0) == (best->r > 0.0))
+                            (tables_[i].r > 0.0) == (best->r > 0.0) && confirms(*best, tables_[i]))
                             return SlopeVerdict::differs;
                     bool tried = false;
                     next = partner(*best, &tried);
@@ -357,6 +357,21 @@ private:
     // differences and the rounding the caller's slope may carry.
     bool shows_error(const Table &tb) const {
         return !(std::fabs(tb.r) <= allowed_ + tb.error + slope_rounding());
+    }
+
+    // Whether two tables that both show an error confirm each other. Where
+    // one is one-sided (see partner), the error must also stand once the
+    // truncation is taken to fall as slowly as the square root of t:
+    // extrapolated from the two, r_short + (r_short - r_long) w, w =
+    // q / (1 - q), q = sqrt(t_short / t_long), it must exceed the allowance,
+    // the errors of both tables (times 1 + w and w) and the caller's
+    // rounding.
+    bool confirms(const Table &a, const Table &b) const {
+        if (centred(a.t) && centred(b.t)) return true;
+        const Table &lo = a.t < b.t ? a : b, &hi = a.t < b.t ? b : a;
+        const double q = std::sqrt(lo.t / hi.t), w = q / (1.0 - q);
+        const double r0 = lo.r + (lo.r - hi.r) * w;
+        return !(std::fabs(r0) <= allowed_ + (1.0 + w) * lo.error + w * hi.error + slope_rounding());
     }
 
     // The rounding the caller's slope carries where it is formed from the
@@ -482,11 +497,13 @@ private:
         // the noise), less its noise bound.
         tb.curvature = std::fmax(std::fabs(curvature) - kNoiseBound * 2.4494897427831781 * eps_f / (t * t), 0.0);
         // Beyond the scale of F's features the formulas stop converging:
-        // the change to order 6 is then not small beside the change to
-        // order 4, and above the noise; so does every table longer than
-        // one that did.
+        // the change to order 6 then exceeds a quarter of the change to
+        // order 4 (within the scale of an analytic F it falls as (t/scale)^2;
+        // beside a singular derivative, as of x^1.5 at 0, it does not),
+        // and stands above the noise; so does every table longer than one
+        // that did.
         const double change4 = std::fabs(r[1] - r[0]), change6 = std::fabs(r[2] - r[1]);
-        bool beyond = change6 > 0.5 * change4 && change6 > 2.0 * (gain[2] * eps_f / t + lin_gain[2] * rounding);
+        bool beyond = change6 > 0.25 * change4 && change6 > 2.0 * (gain[2] * eps_f / t + lin_gain[2] * rounding);
         for (int i = 0; i + 1 < count_; ++i) beyond = beyond || (tables_[i].nonasymptotic && tables_[i].t < t);
         if (beyond) {
             tb.nonasymptotic = true;
@@ -540,11 +557,18 @@ private:
 
     // The second spacing for an error: 7/5 or 5/7 of the first (another
     // lattice, with neither point of one on the other), whichever predicts
-    // the smaller error (the noise scaling as 1/t, the truncation as t^p);
-    // 0 when neither fits or both were taken (*tried: one was).
+    // the smaller error (the noise scaling as 1/t, the truncation as t^p).
+    // A one-sided table (x beside a bound, where terms of F such as
+    // (x_j - bl_j)^1.5 need not be smooth, and differences from there err
+    // by a power of t that their changes of order do not show) is
+    // confirmed at a quarter of its spacing: a slope error stays, such a
+    // truncation falls. 0 when no such spacing fits or all were taken
+    // (*tried: one was).
     double partner(const Table &tb, bool *tried) const {
         double best = 0.0, least = std::numeric_limits<double>::infinity();
-        for (double f : {7.0 / 5.0, 5.0 / 7.0}) {
+        const bool one_sided = !centred(tb.t);
+        for (double f : {7.0 / 5.0, 5.0 / 7.0, 0.25}) {
+            if ((f == 0.25) != one_sided) continue;
             const double t = tb.t * f;
             if (!fits(t)) continue;
             if (taken(t)) {

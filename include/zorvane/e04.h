@@ -903,8 +903,9 @@ ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, Integer n, In
  * or at the smallest step the rounding of x allows), with the allowance
  * 0.9 (1 + |gdx|), agreement counting where the differences know the slope
  * within tol (1 + |gdx|), max(f_prec, eps) as the least precision of f,
- * and (when a bound lies near along dx) tables that stay within 0.8 of the
- * room the bounds leave on either side of x (one-sided beside a bound).
+ * and (when a bound lies near along dx) tables that stay within a quarter
+ * of the room the bounds leave on either side of x (one-sided beside a
+ * bound).
  * When the differences confirm gdx, gdiff becomes their estimate and err
  * is formed from it; when they settle nothing (not settled), gdiff and err
  * stay those of the forward difference and no error is reported. st gets
@@ -919,8 +920,9 @@ ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, Integer n, In
  * relative error >= 0.9 (or a NaN one) is confirmed along the element's
  * own axis, towards the farther bound, as the simple check confirms its
  * own (the same allowance, precision and rules, agreement within
- * tol (1 + |gradu[j]|), tables within 0.8 of the room up to the bound ahead
- * and back to the one behind; flag as the element's calls left it): where
+ * tol (1 + |gradu[j]|), tables within a quarter of the room up to the
+ * bound ahead and back to the one behind; flag as the element's calls left
+ * it): where
  * the differences confirm the element, fd_approx and rel_err come from
  * their estimate; where f's noise hides it at every step, the record
  * keeps the search's values and no error counts (a right gradient of a
@@ -4508,7 +4510,8 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  *                         else scaled to the room on the side with more, at
  *                         most 1, and pointed there, 0 for a variable with
  *                         equal bounds; a confirmation of a failed
- *                         comparison steps only within the room left; its
+ *                         comparison keeps within a quarter of the room
+ *                         left; its
  *                         calls count in comm->nf only), and its f and g
  *                         start the iteration (hesd := 1 on a cold start,
  *                         Zor_Init_H_S goes on as Zor_Init_All). On exit

@@ -118,8 +118,8 @@ double fitted_forward_interval(Integer n, const double x[], const double dx[], c
 SlopeRoom fitted_room(Integer n, const double x[], const double dx[], const double bl[], const double bu[],
                       double bigbnd) noexcept {
     const double inf = std::numeric_limits<double>::infinity();
-    return {fitted_interval(n, x, dx, 1.0, bl, bu, bigbnd, inf) / 1.25,
-            fitted_interval(n, x, dx, -1.0, bl, bu, bigbnd, inf) / 1.25};
+    return {fitted_interval(n, x, dx, 1.0, bl, bu, bigbnd, inf) / 4.0,
+            fitted_interval(n, x, dx, -1.0, bl, bu, bigbnd, inf) / 4.0};
 }
 
 }  // namespace zor::optim
@@ -302,13 +302,12 @@ extern "C" ZOR_API void e04xax(Integer n, double bigbnd, double f_prec, double t
             const double sign = hh < 0.0 ? -1.0 : 1.0;
             dx[j] = sign;
             const double step = s.hopt != 0.0 ? std::fabs(s.hopt) : std::fabs(hopt0);
-            // The room up to the bound ahead and back to the one behind,
-            // with a margin for the rounding of the displacements the
-            // confirmation multiplies.
+            // A quarter of the room up to the bound ahead and back to the
+            // one behind (see fitted_room).
             zor::optim::SlopeRoom room;
-            if (std::isfinite(edge) && std::fabs(edge) < bigbnd) room.ahead = std::fabs(edge - x[j]) / 1.25;
+            if (std::isfinite(edge) && std::fabs(edge) < bigbnd) room.ahead = std::fabs(edge - x[j]) / 4.0;
             const double behind = zor::optim::bound_ahead(-sign, bl[j], bu[j], bigbnd);
-            if (std::isfinite(behind) && std::fabs(behind) < bigbnd) room.behind = std::fabs(x[j] - behind) / 1.25;
+            if (std::isfinite(behind) && std::fabs(behind) < bigbnd) room.behind = std::fabs(x[j] - behind) / 4.0;
             const double allowed = 0.9 * (1.0 + std::fabs(gj));
             double estimate = 0.0;
             const zor::optim::SlopeVerdict verdict = zor::optim::confirm_slope(

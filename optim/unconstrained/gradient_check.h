@@ -72,11 +72,14 @@ double box_element(double element, double bl, double bu, double xj, double bigbn
 double fitted_forward_interval(Integer n, const double x[], const double dx[], const double bl[],
                                const double bu[], double bigbnd, double h) noexcept;
 
-// The room of a confirmation along dx within the bounds: the longest
-// multiples of dx and of -dx that keep x within them (as
+// The room of a confirmation along dx within the bounds: a quarter of the
+// longest multiples of dx and of -dx that keep x within them (as
 // fitted_forward_interval finds them; infinite where no bound lies that
-// way), less a fifth for the rounding of the displacements its tables
-// multiply.
+// way). f may stop being smooth at a bound (terms like (x_j - bl_j)^1.5,
+// or f undefined beyond it), and the differences of a table that reaches
+// close to such a point converge too slowly for their truncation to show;
+// a quarter also covers the rounding of the displacements a table
+// multiplies.
 SlopeRoom fitted_room(Integer n, const double x[], const double dx[], const double bl[], const double bu[],
                       double bigbnd) noexcept;
 
