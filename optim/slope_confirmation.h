@@ -63,10 +63,14 @@
 // settle (the first such step no longer than a tenth of each variable's
 // own size, |x_j|, or 1 where x_j is 0; each later one at most 1e4 times
 // the longest taken; all within 1e7 (1 + max|x_j|) and the room the
-// bounds leave); where the truncation dominates, the shorter step at which
-// the truncation measured, falling as t^p, meets the noise growing as 1/t;
-// likewise between a table whose noise dominates and a longer one whose
-// truncation does (or that reached beyond F's features). A step is taken
+// bounds leave), planned once more from a longer table whose noise level
+// stands 64 times above the one the step was planned from (F constant
+// over cells of a few ulps of x and noisy between them: the shorter
+// table's points kept within one cell); where the truncation dominates,
+// the shorter step at which the truncation measured, falling as t^p, meets
+// the noise growing as 1/t; likewise between a table whose noise
+// dominates and a longer one whose truncation does (or that reached beyond
+// F's features). A step is taken
 // only where the error it predicts could settle the slope either way
 // (within settle, or within half of how far r could lie beyond the
 // allowance). Where none can, the slope is not settled, which is not an
@@ -335,6 +339,9 @@ private:
     // The multiple of the measured noise level (a standard deviation) that
     // bounds its effect on a difference.
     static constexpr double kNoiseBound = 4.0;
+    // The factor by which a longer table's noise level must exceed the one
+    // a step was planned from before it plans the next step.
+    static constexpr double kReplan = 64.0;
 
     struct Table {
         double t = 0.0;
@@ -348,6 +355,7 @@ private:
         double level = 0.0;         // F's noise level measured (or bounded) there
         double curvature = 0.0;     // F'' along d there, less its noise bound (at least 0)
         double floor = 0.0;         // the least noise F has there, noise_rel |F|
+        bool measured = false;      // level read where the differences behave as noise
     };
 
     bool agrees(const Table &tb) const {
@@ -453,6 +461,7 @@ private:
         // can cancel): the noise relative to |F| found at other tables
         // counts too.
         if (kind == TableNoise::found) {
+            tb.measured = true;
             found_rel_ = std::fmax(found_rel_, level / vmax);
         } else {
             level = std::fmax(level, found_rel_ * vmax);
@@ -591,7 +600,7 @@ private:
         // settle, an error needs less than half of how far r could lie
         // beyond the allowance.
         const double useful = std::fmax(settle_, 0.5 * (std::fabs(tb.r) + tb.error - allowed_));
-        const double noise_t = tb.noise * tb.t;  // the noise bound times the step
+        double noise_t = tb.noise * tb.t;  // the noise bound times the step
         // The shortest longer table whose truncation dominates (or that
         // reached beyond F's features): the steps between balance the two.
         const Table *above = nullptr;
@@ -612,7 +621,21 @@ private:
         }
         if (tb.noise >= tb.truncation && above == nullptr) {
             // Noise dominates: longer, to where the noise alone falls to a
-            // quarter of settle; first within the scale of x.
+            // quarter of settle; first within the scale of x. Where a longer
+            // table planned so measured a noise level far above tb's (F
+            // constant over cells of a few ulps of x, noisy between them:
+            // tb's points kept within one cell), its noise plans the step
+            // instead, once.
+            if (!replanned_) {
+                for (int i = 0; i < count_; ++i) {
+                    const Table &c = tables_[i];
+                    if (c.usable && c.measured && tb.measured && c.t > tb.t && c.noise >= c.truncation &&
+                        c.level > kReplan * tb.level && c.noise * c.t > noise_t) {
+                        noise_t = c.noise * c.t;
+                        replanned_ = true;
+                    }
+                }
+            }
             double longest = 0.0;
             for (int i = 0; i < count_; ++i) longest = std::fmax(longest, tables_[i].t);
             const double cap = longest < 0.5 * scale_ ? scale_ : 1e4 * longest;
@@ -651,6 +674,7 @@ private:
     double scale_ = 0.0, t_min_ = 0.0, t_max_ = 0.0;
     DirectionPart part_;
     double blocked_ = 0.0;
+    bool replanned_ = false;  // a step was planned from a longer table's noise
     double found_rel_ = 0.0;  // the largest noise relative to |F| a table found
     // The longest spacing whose table keeps within a thousandth of each
     // variable's size, 1 + |x_j|.

@@ -48,6 +48,7 @@ struct Fit {
     Model model = Model::Exponential;
     int m = 0, n = 0;
     double C = 1.0, noise = 0.0;
+    int cell_bits = 0;  // the noise is constant over cells of 2^cell_bits ulps of each x_j
     Vec t, y;
     Defect defect = Defect::Right;
     int row = 0, col = 0;
@@ -104,11 +105,13 @@ T model_row(const Fit &fit, int i, const T x[], T jrow[]) {
     return 0;
 }
 
-// A value in [-1, 1] fixed by the bits of x and the row.
-double noise_of(const double x[], int n, int i) {
+// A value in [-1, 1] fixed by the bits of x (less the lowest cell_bits of
+// each: a solver that stops at the same iterate for nearby x) and the row.
+double noise_of(const double x[], int n, int i, int cell_bits) {
     std::uint64_t h = 1469598103934665603ULL, b = 0;
     for (int j = 0; j < n; ++j) {
         std::memcpy(&b, &x[j], 8);
+        b >>= cell_bits;
         h = (h ^ b) * 1099511628211ULL;
         h ^= h >> 29;
     }
@@ -123,7 +126,7 @@ void caller_residuals(const double x[], double r[], double jac[]) {
     for (int i = 0; i < f.m; ++i) {
         double *row = jac + i * f.n;
         r[i] = model_row(f, i, x, row) - f.y[i];
-        if (f.noise != 0.0) r[i] *= 1.0 + f.noise * noise_of(x, f.n, i);
+        if (f.noise != 0.0) r[i] *= 1.0 + f.noise * noise_of(x, f.n, i, f.cell_bits);
     }
     switch (f.defect) {
         case Defect::Right: break;
@@ -407,15 +410,17 @@ void largest_contribution(const Vec &x, int *row, int *col) {
             }
 }
 
+// A defect of the caller's Jacobian and its factor.
+struct Variant {
+    Defect defect;
+    double factor;
+};
+const Variant kVariants[] = {
+    {Defect::Right, 1.0}, {Defect::Factor, 1.01}, {Defect::Factor, 1.1}, {Defect::Sign, 1.0}, {Defect::Swap, 1.0}};
+
 TEST(DerivativeFits, RightPassWrongReportedAtEverySizeNoiseAndPoint) {
     const Model models[] = {Model::Exponential, Model::Logistic, Model::Rational,
                             Model::Linear,      Model::SquareLinear, Model::Coupled};
-    struct Variant {
-        Defect defect;
-        double factor;
-    };
-    const Variant variants[] = {
-        {Defect::Right, 1.0}, {Defect::Factor, 1.01}, {Defect::Factor, 1.1}, {Defect::Sign, 1.0}, {Defect::Swap, 1.0}};
     long calls[3] = {}, checks[3] = {};
     int right[3] = {}, wrong[3] = {};
     for (Model model : models)
@@ -424,7 +429,7 @@ TEST(DerivativeFits, RightPassWrongReportedAtEverySizeNoiseAndPoint) {
                 g_fit = make_fit(model, C, noise);
                 const bool square = g_fit.m == g_fit.n;
                 for (const auto &[where, x] : points(g_fit))
-                    for (const Variant &vr : variants) {
+                    for (const Variant &vr : kVariants) {
                         g_fit.defect = vr.defect;
                         g_fit.factor = vr.factor;
                         largest_contribution(x, &g_fit.row, &g_fit.col);
@@ -521,6 +526,41 @@ TEST(DerivativeFits, LogisticGrowthInSeconds) {
                 EXPECT_EQ(check(route, points[k]).code, factor == 1.0 ? ZE_NOERROR : ZE_DERIV_ERRORS);
             }
         }
+}
+
+// Linear fits to data of size 1e6 whose residuals carry noise 1e-10 or
+// 1e-8 that stays constant over cells of 4096 ulps of each x_j: a table at
+// the first spacing keeps within one cell and reads only F's rounding,
+// while F jumps by about the noise times |F| between cells. At every point
+// the right Jacobian passes and each wrong one that must be reported is.
+TEST(DerivativeFits, NoiseConstantOverCellsOfX) {
+    int wrong = 0;
+    for (double noise : {1e-10, 1e-8})
+        for (Model model : {Model::Linear, Model::SquareLinear}) {
+            g_fit = make_fit(model, 1e6, noise);
+            g_fit.cell_bits = 12;
+            for (const auto &[where, x] : points(g_fit))
+                for (const Variant &vr : kVariants) {
+                    g_fit.defect = vr.defect;
+                    g_fit.factor = vr.factor;
+                    largest_contribution(x, &g_fit.row, &g_fit.col);
+                    double ratio = 0.0;
+                    const bool must = vr.defect != Defect::Right && must_report(g_fit, x, &ratio);
+                    if (vr.defect != Defect::Right && !must) continue;
+                    wrong += must;
+                    for (Route route : {Route::Gradient, Route::LeastSquares, Route::Zeros}) {
+                        if (route == Route::Zeros && g_fit.m != g_fit.n) continue;
+                        char what[160];
+                        std::snprintf(what, sizeof what, "%s %s noise %g at %s defect %d factor %g (%.3g allowances)",
+                                      kRouteNames[static_cast<int>(route)], kModelNames[static_cast<int>(model)],
+                                      noise, where.c_str(), static_cast<int>(vr.defect), vr.factor, ratio);
+                        SCOPED_TRACE(what);
+                        EXPECT_EQ(check(route, x).code, must ? ZE_DERIV_ERRORS : ZE_NOERROR);
+                    }
+                }
+        }
+    RecordProperty("wrong_judged", std::to_string(wrong));
+    EXPECT_GE(wrong, 20);
 }
 
 }  // namespace
