@@ -418,6 +418,16 @@ struct Variant {
 const Variant kVariants[] = {
     {Defect::Right, 1.0}, {Defect::Factor, 1.01}, {Defect::Factor, 1.1}, {Defect::Sign, 1.0}, {Defect::Swap, 1.0}};
 
+// Gives g_fit the defect vr on the element of the largest |r_i J_ij| at x;
+// whether the checks must report it there (*ratio: its error in
+// allowances).
+bool apply_defect(const Variant &vr, const Vec &x, double *ratio) {
+    g_fit.defect = vr.defect;
+    g_fit.factor = vr.factor;
+    largest_contribution(x, &g_fit.row, &g_fit.col);
+    return vr.defect != Defect::Right && must_report(g_fit, x, ratio);
+}
+
 TEST(DerivativeFits, RightPassWrongReportedAtEverySizeNoiseAndPoint) {
     const Model models[] = {Model::Exponential, Model::Logistic, Model::Rational,
                             Model::Linear,      Model::SquareLinear, Model::Coupled};
@@ -430,11 +440,8 @@ TEST(DerivativeFits, RightPassWrongReportedAtEverySizeNoiseAndPoint) {
                 const bool square = g_fit.m == g_fit.n;
                 for (const auto &[where, x] : points(g_fit))
                     for (const Variant &vr : kVariants) {
-                        g_fit.defect = vr.defect;
-                        g_fit.factor = vr.factor;
-                        largest_contribution(x, &g_fit.row, &g_fit.col);
                         double ratio = 0.0;
-                        const bool must = vr.defect != Defect::Right && must_report(g_fit, x, &ratio);
+                        const bool must = apply_defect(vr, x, &ratio);
                         for (Route route : {Route::Gradient, Route::LeastSquares, Route::Zeros}) {
                             if (route == Route::Zeros && !square) continue;
                             const int r = static_cast<int>(route);
@@ -541,11 +548,8 @@ TEST(DerivativeFits, NoiseConstantOverCellsOfX) {
             g_fit.cell_bits = 12;
             for (const auto &[where, x] : points(g_fit))
                 for (const Variant &vr : kVariants) {
-                    g_fit.defect = vr.defect;
-                    g_fit.factor = vr.factor;
-                    largest_contribution(x, &g_fit.row, &g_fit.col);
                     double ratio = 0.0;
-                    const bool must = vr.defect != Defect::Right && must_report(g_fit, x, &ratio);
+                    const bool must = apply_defect(vr, x, &ratio);
                     if (vr.defect != Defect::Right && !must) continue;
                     wrong += must;
                     for (Route route : {Route::Gradient, Route::LeastSquares, Route::Zeros}) {
