@@ -4146,7 +4146,10 @@ ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta
  * - otherwise the next table balances f's noise against the truncation:
  *   a longer step where the noise dominates (the one where it falls to a
  *   quarter of the allowance; first within a tenth of each variable's
- *   size), a shorter one where the truncation does (where the measured
+ *   size; planned once more from a longer table whose noise stands 64
+ *   times above that of the table it was planned from, as where f is
+ *   constant over cells of a few ulps of x and noisy between them), a
+ *   shorter one where the truncation does (where the measured
  *   truncation, falling as t^p, meets the noise); where the first table's
  *   scatter stands 16 times above f's rounding, one at an eighth of its
  *   spacing first tells noise from a feature of f that narrow. Six tables
