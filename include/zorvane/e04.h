@@ -3819,7 +3819,14 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * lower point after one that found none (once a held variable was released
  * or a trial move off a bound found a lower value): the warning of the
  * failed search is withdrawn, the ordinary tests decide the ending again,
- * and ZW_COND_MIN comes only where a search fails anew. A variable whose
+ * and ZW_COND_MIN comes only where a search fails anew. A line search
+ * that finds no lower point after its fallbacks (central differences, a
+ * better conditioned matrix, the identity) ends the run with success where
+ * the point meets the convergence tests with the step and the change of f
+ * nil: the gradient within their tolerance, no decrease predicted and not a
+ * success of the kind checked by going on (see below); elsewhere it ends
+ * with ZW_COND_MIN. So a run that comes to the minimum in a long step (from
+ * a start beyond its bounds, say) ends there with code 0. A variable whose
  * box is narrower than the at-bound tolerance sqrt(eps) (|b| + 1) is held
  * at one end of it as if fixed; before a success the other end is tried,
  * and where f is lower there by more than 100 eps (1 + |f|) the variable
@@ -3859,8 +3866,8 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * or code 0 at it, with |g| at most 2.3e-3 at c f about 1. With c = 1/f of
  * the first result, Osborne 1 ended with ZW_TOO_MANY_ITER again (|g| =
  * 5.9e2 at c f = 1.00004) and Watson with ZW_COND_MIN at 2.77e-9.
- * ZW_COND_MIN usually comes so, at a minimum: unscaled, Watson (n = 9)
- * ends with it at its minimum, 1.39976e-6.
+ * Unscaled, Watson (n = 9) ends with code 0 at its minimum, 1.39976e-6,
+ * after a line search there found no lower point.
  *
  * Flat ground. Where a success would come at a point where f does not see
  * a variable over its own scale (the difference gradient times |x_j| + 1

@@ -443,6 +443,7 @@ void zor::optim::function_values_iteration(Integer n, Zor_ObjFun objfun, Zor_Pri
         return f_first - f < added * (1.0 + std::fabs(f_first)) * (eps + tol * tol);
     };
 
+    bool no_lower_point = false;  // the last search found none after its fallbacks
     auto pass = [&]() -> Step {
         if (check == Check::Run && iter >= check_until) {
             if (first_success_stands()) {
@@ -514,7 +515,8 @@ void zor::optim::function_values_iteration(Integer n, Zor_ObjFun objfun, Zor_Pri
             }
             cond_limit = saved_limit;
             *status = ZW_COND_MIN;
-            return held_by_inequality() ? Step::BoundsGradient : Step::LocalSearch;
+            no_lower_point = true;
+            return held_by_inequality() ? Step::BoundsGradient : Step::Convergence;
         }
         if (mode == 1 && alpha > f06blc(sigma, pnorm, &guard)) mode = 0;
         // Forward differences near a minimum carry a truncation error of
@@ -573,6 +575,18 @@ void zor::optim::function_values_iteration(Integer n, Zor_ObjFun objfun, Zor_Pri
     };
 
     auto convergence = [&]() -> Step {
+        // A search that found no lower point, after its fallbacks, where the
+        // point meets the convergence tests (the step and the change of f
+        // nil, the central-difference gradient within their tolerance, no
+        // decrease predicted, no loose success) ends there as they would.
+        if (no_lower_point) {
+            no_lower_point = false;
+            const double fa = 1.0 + std::fabs(f);
+            if (nfree > 0 && iter > 0 && gnorm2 < fa * fa * (tol * tol + std::pow(eps, 0.6666)) &&
+                std::fabs(fold - f) < fa * (eps + tol * tol) &&
+                !optim::decrease_still_predicted(nfree, hesl, hesd, gf, f, a) && !loose_success(fa))
+                *status = 0;
+        }
         const bool condmin = *status == ZW_COND_MIN;
         none = TRUE;
         jrel = 0;

@@ -90,30 +90,41 @@ PROBLEMS = [
 ]
 
 
+def bounded_minimum(name, res, jac, upper, starts):
+    """The least of the values least_squares and L-BFGS-B reach from the
+    starts (each moved onto the bounds), checked against at least three runs;
+    returns the table line "name n f x_1 ... x_n"."""
+    upper = np.array(upper)
+    lower = np.full(len(upper), -np.inf)
+    found = []
+    for s in starts:
+        s = np.minimum(np.array(s, dtype=float), upper)
+        r = least_squares(res, s, jac=jac, bounds=(lower, upper), method="trf", xtol=1e-15, ftol=1e-15,
+                          gtol=1e-15, max_nfev=100000)
+        found.append((float(res(r.x) @ res(r.x)), r.x))
+        m = minimize(lambda z: float(res(z) @ res(z)), s, jac=lambda z: 2 * jac(z).T @ res(z),
+                     method="L-BFGS-B", bounds=list(zip([None] * len(upper), [u if np.isfinite(u) else None
+                                                                              for u in upper])),
+                     options=dict(maxiter=100000, maxfun=100000, ftol=1e-16, gtol=1e-13))
+        found.append((float(res(m.x) @ res(m.x)), m.x))
+    f, x = min(found, key=lambda t: t[0])
+    for g, _ in found:
+        print(f"{name}: {g!r}" + ("" if abs(g - f) <= 1e-12 else "  (another valley or not converged)"))
+    assert sum(abs(g - f) <= 1e-12 for g, _ in found) >= 3
+    return " ".join([name, str(len(x)), repr(f)] + [repr(float(v)) for v in x])
+
+
+def write_table(filename, lines):
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), filename)
+    with open(out, "w") as fh:
+        fh.write("\n".join(lines) + "\n")
+
+
 def main():
     lines = ["# name n f x_1 ... x_n: least squares minima under upper bounds on every other variable"]
     for name, res, jac, start, upper, others in PROBLEMS:
-        upper = np.array(upper)
-        lower = np.full(len(upper), -np.inf)
-        found = []
-        for s in [start] + others:
-            s = np.minimum(np.array(s, dtype=float), upper)
-            r = least_squares(res, s, jac=jac, bounds=(lower, upper), method="trf", xtol=1e-15, ftol=1e-15,
-                              gtol=1e-15, max_nfev=100000)
-            found.append((float(res(r.x) @ res(r.x)), r.x))
-            m = minimize(lambda z: float(res(z) @ res(z)), s, jac=lambda z: 2 * jac(z).T @ res(z),
-                         method="L-BFGS-B", bounds=list(zip([None] * len(upper), [u if np.isfinite(u) else None
-                                                                                  for u in upper])),
-                         options=dict(maxiter=100000, maxfun=100000, ftol=1e-16, gtol=1e-13))
-            found.append((float(res(m.x) @ res(m.x)), m.x))
-        f, x = min(found, key=lambda t: t[0])
-        for g, z in found:
-            print(f"{name}: {g!r}" + ("" if abs(g - f) <= 1e-12 else "  (another valley or not converged)"))
-        assert sum(abs(g - f) <= 1e-12 for g, _ in found) >= 3
-        lines.append(" ".join([name, str(len(x)), repr(f)] + [repr(float(v)) for v in x]))
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "bound_moved_start_minima.txt")
-    with open(out, "w") as fh:
-        fh.write("\n".join(lines) + "\n")
+        lines.append(bounded_minimum(name, res, jac, upper, [start] + others))
+    write_table("bound_moved_start_minima.txt", lines)
 
 
 if __name__ == "__main__":

@@ -685,6 +685,30 @@ void penalty_i(Integer n, const double x[], double *objf, double[], Zor_Comm *) 
     *objf = s + (q - 0.25) * (q - 0.25);
 }
 
+// e04jbc from x0 with the upper bounds bu (no lower bounds), max_iter 2000.
+struct MovedOutcome {
+    Vec x;
+    double f = 0.0;
+    Integer code = -1;
+    long outside = 0;
+};
+
+MovedOutcome run_moved_start(Zor_ObjFun fn, const Vec &x0, const Vec &upper) {
+    const Integer n = static_cast<Integer>(x0.size());
+    MovedOutcome out;
+    out.x = x0;
+    Vec g(x0.size()), bl(x0.size(), -1e10), bu = upper;
+    g_moved = MovedRun{bu.data(), 0};
+    zor::test::SolverOptions options;
+    options.o.max_iter = 2000;
+    Recorder rec;
+    e04jbc(n, fn, Zor_BoundsGiven, bl.data(), bu.data(), out.x.data(), &out.f, g.data(), &options.o, nullptr,
+           rec.fail());
+    out.code = rec.record().code;
+    out.outside = g_moved.outside;
+    return out;
+}
+
 TEST(BoundMinimiser, StartsMovedOntoTheirBoundsReachTheBoundedMinimum) {
     const double none = 1e10;
     struct Case {
@@ -710,18 +734,13 @@ TEST(BoundMinimiser, StartsMovedOntoTheirBoundsReachTheBoundedMinimum) {
         ASSERT_NE(row, rows.end());
         const Integer n = static_cast<Integer>(c.x0.size());
         ASSERT_EQ(row->integer(1), n);
-        Vec x = c.x0, g(c.x0.size()), bl(c.x0.size(), -none), bu = c.bu;
-        g_moved = MovedRun{bu.data(), 0};
-        double f = 0.0;
-        zor::test::SolverOptions options;
-        Zor_E04_Options &o = options.o;
-        o.max_iter = 2000;
-        Recorder rec;
-        e04jbc(n, c.fn, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
-        const Integer code = rec.record().code;
+        const MovedOutcome run = run_moved_start(c.fn, c.x0, c.bu);
+        const Vec &x = run.x, &bu = c.bu;
+        const double f = run.f;
+        const Integer code = run.code;
         EXPECT_TRUE(code == ZE_NOERROR || code == ZW_COND_MIN || code == ZW_LOCAL_SEARCH || code == ZW_TOO_MANY_ITER)
             << code;
-        EXPECT_EQ(g_moved.outside, 0);
+        EXPECT_EQ(run.outside, 0);
         const double fstar = row->real(2);
         EXPECT_GE(f, fstar - 1e-12);
         EXPECT_LE(f - fstar, 1e-8);
@@ -730,6 +749,99 @@ TEST(BoundMinimiser, StartsMovedOntoTheirBoundsReachTheBoundedMinimum) {
             if (std::fabs(row->real(3 + i) - bu[i]) <= 1e-12) {
                 EXPECT_EQ(x[i], bu[i]) << i;
             }
+        }
+    }
+}
+
+// Starts beyond their bounds from which the run comes to the bounded minimum
+// in a long step, after which the line search, its fallbacks spent, finds
+// no lower point: the point meets the convergence tests and the run ends
+// there with success (it ended with ZW_COND_MIN). The minimum is checked by
+// its projected gradient, formed here analytically, and against the
+// reference minima of tests/data/bound_moved_start_successes.py (scipy's
+// least_squares and L-BFGS-B from three starts each).
+void helical_valley(Integer n, const double x[], double *objf, double[], Zor_Comm *) {
+    count_outside(n, x);
+    const double tpi = 8.0 * std::atan(1.0);
+    const double th = std::atan(x[1] / x[0]) / tpi + (x[0] < 0.0 ? 0.5 : 0.0);
+    const double r0 = 10.0 * (x[2] - 10.0 * th), r1 = 10.0 * (std::hypot(x[0], x[1]) - 1.0);
+    *objf = r0 * r0 + r1 * r1 + x[2] * x[2];
+}
+
+Vec helical_valley_gradient(const Vec &x) {
+    const double tpi = 8.0 * std::atan(1.0), r2 = x[0] * x[0] + x[1] * x[1], r = std::sqrt(r2);
+    const double th = std::atan(x[1] / x[0]) / tpi + (x[0] < 0.0 ? 0.5 : 0.0);
+    const double r0 = 10.0 * (x[2] - 10.0 * th), r1 = 10.0 * (r - 1.0);
+    return {2.0 * (r0 * 100.0 * x[1] / (tpi * r2) + r1 * 10.0 * x[0] / r),
+            2.0 * (r0 * -100.0 * x[0] / (tpi * r2) + r1 * 10.0 * x[1] / r), 2.0 * (10.0 * r0 + x[2])};
+}
+
+void variably_dimensioned(Integer n, const double x[], double *objf, double[], Zor_Comm *) {
+    count_outside(n, x);
+    double s = 0.0, q = 0.0;
+    for (Integer j = 0; j < n; ++j) {
+        s += (j + 1) * (x[j] - 1.0);
+        q += (x[j] - 1.0) * (x[j] - 1.0);
+    }
+    *objf = q + s * s + s * s * s * s;
+}
+
+Vec variably_dimensioned_gradient(const Vec &x) {
+    double s = 0.0;
+    for (std::size_t j = 0; j < x.size(); ++j) s += static_cast<double>(j + 1) * (x[j] - 1.0);
+    Vec g(x.size());
+    for (std::size_t j = 0; j < x.size(); ++j)
+        g[j] = 2.0 * (x[j] - 1.0) + (2.0 * s + 4.0 * s * s * s) * static_cast<double>(j + 1);
+    return g;
+}
+
+TEST(BoundMinimiser, MovedStartsThatReachTheMinimumInOneStepEndThereWithSuccess) {
+    const double none = 1e10;
+    struct Case {
+        const char *name;
+        Zor_ObjFun fn;
+        Vec (*gradient)(const Vec &);
+        Vec x0, bu;
+    };
+    Vec vd1(10), vd10(10);
+    for (int j = 0; j < 10; ++j) {
+        vd1[j] = 1.0 - (j + 1) / 10.0;
+        vd10[j] = 10.0 * vd1[j];
+    }
+    const Vec vd_upper = {0.89, none, 0.89, none, 0.89, none, 0.89, none, 0.89, none};
+    const Case cases[] = {
+        {"helical_valley", helical_valley, helical_valley_gradient, {-10, 0, 0}, {0.89, none, -0.01}},
+        {"helical_valley", helical_valley, helical_valley_gradient, {-100, 0, 0}, {0.89, none, -0.01}},
+        {"variably_dimensioned", variably_dimensioned, variably_dimensioned_gradient, vd1, vd_upper},
+        {"variably_dimensioned", variably_dimensioned, variably_dimensioned_gradient, vd10, vd_upper},
+    };
+    const auto rows = zor::test::read_reference_table("bound_moved_start_successes.txt");
+    ASSERT_EQ(rows.size(), 2u);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << " from " << c.x0[0]);
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto &r) { return r.text(0) == c.name; });
+        ASSERT_NE(row, rows.end());
+        const Integer n = static_cast<Integer>(c.x0.size());
+        ASSERT_EQ(row->integer(1), n);
+        const MovedOutcome run = run_moved_start(c.fn, c.x0, c.bu);
+        const Vec &x = run.x, &bu = c.bu;
+        const double f = run.f;
+        EXPECT_EQ(run.code, ZE_NOERROR);
+        EXPECT_EQ(run.outside, 0);
+        const double fstar = row->real(2);
+        EXPECT_GE(f, fstar - 1e-12);
+        EXPECT_LE(f - fstar, 1e-10);
+        // The projected gradient: nil on the free variables, pointing out
+        // of the box on those held at their upper bound.
+        const Vec ga = c.gradient(x);
+        for (Integer i = 0; i < n; ++i) {
+            EXPECT_LE(x[i], bu[i]) << i;
+            if (x[i] == bu[i]) {
+                EXPECT_LE(ga[i], 0.0) << i;
+            } else {
+                EXPECT_LE(std::fabs(ga[i]), 1e-6 * (1.0 + f)) << i;
+            }
+            EXPECT_NEAR(x[i], row->real(3 + i), 1e-5) << i;
         }
     }
 }
