@@ -873,4 +873,98 @@ TEST(DerivativeConfirmation, LeastSquaresRunsFromTheNistStartsWithTheCheck) {
     }
 }
 
+// A bowl K |x - c|^2 with a ripple A sin(k w'x + b) or a narrow bump
+// A exp(-((w'x - b) / s)^2 / 2) beside x, and its exact gradient. The
+// confirmation's longer steps reach across the feature, where their
+// remainders can hold within a hundredth over three steps (the feature's
+// slope change seen whole) before the shorter steps, inside it, contradict
+// them: a steadiness that brief is no slope error, and the gradient passes.
+struct FeatureCase {
+    bool ripple;
+    double K, A, b, scale;  // scale: the ripple's k or the bump's s
+    Vec x, c, w;
+};
+const FeatureCase *g_feature = nullptr;
+
+void feature_objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *) {
+    const FeatureCase &fc = *g_feature;
+    double s = 0.0, z = 0.0;
+    for (Integer j = 0; j < n; ++j) {
+        const double e = x[j] - fc.c[j];
+        s += fc.K * e * e;
+        z += fc.w[j] * x[j];
+    }
+    double t = 0.0, dt = 0.0;
+    if (fc.ripple) {
+        t = fc.A * std::sin(fc.scale * z + fc.b);
+        dt = fc.A * fc.scale * std::cos(fc.scale * z + fc.b);
+    } else {
+        const double u = (z - fc.b) / fc.scale;
+        t = fc.A * std::exp(-0.5 * u * u);
+        dt = -t * u / fc.scale;
+    }
+    *objf = s + t;
+    for (Integer j = 0; j < n; ++j) g[j] = 2.0 * fc.K * (x[j] - fc.c[j]) + dt * fc.w[j];
+}
+
+TEST(DerivativeConfirmation, ExactGradientsBesideARippleOrANarrowBumpPass) {
+    // Drawn at random: n 2 to 4, x up to 6e4, K 14 to 4e6, features of
+    // scale (the bump's width, 1 / k for the ripple) 5e-9 to 6e-4, each a
+    // case whose steps across the feature hold steady over three steps.
+    const FeatureCase cases[] = {
+        {true, 99883.917146310676, 3891.6832824882636, 21.452284490253934, 193042175.82023394,
+         {-1.2928190780583151, 38.233839109863922},
+         {5.6592436959047481, 65.816867956561026},
+         {-0.60955783302546762, 0.54046982962043177}},
+        {true, 14.376373215889851, 1376.0079029117717, -5856.819104333118, 1676.9618003734611,
+         {-28028.065431277199, 16179.72383450397},
+         {3640.9931744634887, 15915.719452090725},
+         {-0.20048828288286913, -0.70929001089388133}},
+        {false, 21.894165077024216, 0.049778149703917189, 17253.933618174611, 1.1745007931218984e-05,
+         {18087.450893614718, 19608.550533869526, 34536.268322324999},
+         {-33343.895974851504, -83.698078924706351, 130703.45599549985},
+         {-0.62131303778883651, 0.04275369049341049, 0.80071085030830069}},
+        {true, 3004.954516092324, 16.018584521132656, 7512.2241761045352, 16263.741009325142,
+         {54647.882199436892, 61792.954650539388},
+         {149150.11299631314, 162447.32747710461},
+         {-0.97302020564684422, 0.98208150330711907}},
+        {true, 4233418.5702353641, 707484710.49307156, -17.324039699877051, 36372100.721476525,
+         {35.09481811848034, 30.453494356126765},
+         {3.6102166933488604, -22.318688183785401},
+         {-0.26305413281561019, -0.26572329165735686}},
+        {true, 99450.344749991331, 73103.566918982178, -5879.3233381010314, 125033.30934277484,
+         {290.08524518513406, -17511.704063750247},
+         {-17344.902296593973, -17511.704063750247},
+         {-0.88440580346179698, 0.32108641498245216}},
+        {false, 440407.6684258146, 2171208.9522216194, 231.74356902554112, 0.00020201804583304156,
+         {4820.2804296378408, -1639.3900527757999},
+         {11764.601746590852, -17382.828982771036},
+         {-0.099336276470620266, -0.43343697027797234}},
+        {true, 13358.696208519963, 1593953.8451192158, -15448.860074091877, 6157.3709800072284,
+         {15848.990559751403, 16616.878489964452},
+         {28719.698454848211, 9835.7535089325902},
+         {-0.41589721156907489, -0.53303079813292742}},
+        {true, 12229.950361060248, 1040110.627786652, -49041.938129790673, 2350.891139381396,
+         {56882.94985639058, 52138.396928858689, 35441.147381984934},
+         {56882.94985639058, 76514.000981365825, -20214.451298360007},
+         {-0.23053367842832495, -0.89891432267393911, 0.30866519328263586}},
+        {false, 66235.897762462657, 293.62668153964358, 6.6324464865379582, 2.0819826266501493e-05,
+         {-21.670158564575871, 16.673501260199213, -29.131327568923151, 51.975115911896289},
+         {-38.600458527755791, 66.089315677986875, -29.656183654335546, 51.975115911896289},
+         {-0.29818541060621895, 0.60912106637094876, 0.54164743310620089, 0.11146572282993472}},
+    };
+    for (const FeatureCase &fc : cases) {
+        g_feature = &fc;
+        const Integer n = static_cast<Integer>(fc.x.size());
+        double f = 0.0, f_at_x = 0.0;
+        Vec g(fc.x.size()), g_at_x(fc.x.size());
+        feature_objective(n, fc.x.data(), &f_at_x, g_at_x.data(), nullptr);
+        Recorder rec;
+        e04hcc(n, feature_objective, fc.x.data(), &f, g.data(), nullptr, rec.fail());
+        EXPECT_EQ(rec.record().code, ZE_NOERROR) << (fc.ripple ? "ripple" : "bump") << " K " << fc.K << " n " << n;
+        EXPECT_EQ(f, f_at_x);
+        EXPECT_EQ(g, g_at_x);
+    }
+}
+
 }  // namespace
