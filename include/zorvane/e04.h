@@ -4538,7 +4538,20 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * change over its size, |g_j| (|x_j| + 1): y = A exp(-k t) + C fitted to 12
  * values with x >= 0 from (10, 0.1, 1), whose first step took k from 0.1 to
  * 20.7 where exp(-k t) vanishes on the data, ended with ZW_COND_MIN at
- * f = 11.31 and now ends with code 0 at the minimum 0.0056339).
+ * f = 11.31 and now ends with code 0 at the minimum 0.0056339). A line
+ * search that finds no lower point after its fallbacks (a better
+ * conditioned matrix, then the identity) ends the run with ZW_COND_MIN,
+ * unless the norm of the free gradient there is below 1e-2 sqrt(eps)
+ * (1 + |f|), which the tests take for zero with or without curvature, and
+ * the local search about the point finds no lower point either: the run then
+ * ends with success, which the checks before a success (a decrease
+ * predicted, held gradients pointing into the box, flat ground) still
+ * judge. Meyer's fit x_1 exp(x_2 / (t + x_3)) to its 16 values with x_1 <=
+ * -0.00495 comes so from (0.02, 4000, 250) to the infimum of f over the box,
+ * 3890764353, the sum of the squared data (the model, negative there,
+ * vanishes on the data), with a free gradient of 7e-11: it ended with
+ * ZW_COND_MIN there and now ends with code 0 (131 calls of objfun, the
+ * gradient check's among them).
  *
  * Flat ground. Many first searches of that fit throw k to 47 and beyond,
  * where the gradient along k is below 1e-19 (exactly 0 above 745) and f does
