@@ -3827,7 +3827,16 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * nil: the gradient within their tolerance, no decrease predicted and not a
  * success of the kind checked by going on (see below); elsewhere it ends
  * with ZW_COND_MIN. So a run that comes to the minimum in a long step (from
- * a start beyond its bounds, say) ends there with code 0. A variable whose
+ * a start beyond its bounds, say) ends there with code 0. The quasi-Newton
+ * factors are updated only while the norm of the free gradient is at least
+ * 10 optim_tol; where 20 passes in a row take a step without an update and
+ * do not converge, the factors left so steer the steps back and forth across
+ * a valley while f falls by a few roundings a pass, and from then on the
+ * updates are made whatever the size of the gradient: Penalty I (n = 10)
+ * from (1, 2, ..., 10) and Penalty II (n = 4) from 0.5 in every variable,
+ * under upper bounds on every other variable that cut off their minima,
+ * ended with ZW_TOO_MANY_ITER 2e-11 and 7e-11 above the bounded minimum
+ * and now end with code 0 at it (4597 and 1751 calls). A variable whose
  * box is narrower than the at-bound tolerance sqrt(eps) (|b| + 1) is held
  * at one end of it as if fixed; before a success the other end is tried,
  * and where f is lower there by more than 100 eps (1 + |f|) the variable
@@ -3898,9 +3907,10 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * cold start prepares (the first step 30 sqrt((4|f| + 1) eps), no interval
  * above sqrt(600 (4|f| + 1) eps), curvatures raised to 0.01), a variable on
  * a bound within sqrt(eps)(|b| + 1), updates only while the gradient exceeds
- * 10 optim_tol. Where the variables are large and f changes over their own
- * size, differences over such intervals see only the rounding of f and the
- * updates stop long before a minimum. There the run works in z = x / u, u a
+ * 10 optim_tol (until the run stalls below it, see above). Where the
+ * variables are large and f changes over their own size, differences over
+ * such intervals see only the rounding of f and the updates stop long
+ * before a minimum. There the run works in z = x / u, u a
  * power of two (at most 2^100): where the sizes of the variables (the
  * largest of |x_i| and of its bounds that are there; those not 0) lie within
  * 2^20 of each other, the largest of |x_i| and of the bounds that keep a
