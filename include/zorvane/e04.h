@@ -3827,7 +3827,16 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * nil: the gradient within their tolerance, no decrease predicted and not a
  * success of the kind checked by going on (see below); elsewhere it ends
  * with ZW_COND_MIN. So a run that comes to the minimum in a long step (from
- * a start beyond its bounds, say) ends there with code 0. A variable whose
+ * a start beyond its bounds, say) ends there with code 0. The quasi-Newton
+ * factors are updated only while the norm of the free gradient is at least
+ * 10 optim_tol; where 20 passes in a row take a step without an update and
+ * do not converge, the factors left so steer the steps back and forth across
+ * a valley while f falls by a few roundings a pass, and from then on the
+ * updates are made whatever the size of the gradient: Penalty I (n = 10)
+ * from (1, 2, ..., 10) and Penalty II (n = 4) from 0.5 in every variable,
+ * under upper bounds on every other variable that cut off their minima,
+ * ended with ZW_TOO_MANY_ITER 2e-11 and 7e-11 above the bounded minimum
+ * and now end with code 0 at it (4597 and 1751 calls). A variable whose
  * box is narrower than the at-bound tolerance sqrt(eps) (|b| + 1) is held
  * at one end of it as if fixed; before a success the other end is tried,
  * and where f is lower there by more than 100 eps (1 + |f|) the variable
@@ -3898,9 +3907,10 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * cold start prepares (the first step 30 sqrt((4|f| + 1) eps), no interval
  * above sqrt(600 (4|f| + 1) eps), curvatures raised to 0.01), a variable on
  * a bound within sqrt(eps)(|b| + 1), updates only while the gradient exceeds
- * 10 optim_tol. Where the variables are large and f changes over their own
- * size, differences over such intervals see only the rounding of f and the
- * updates stop long before a minimum. There the run works in z = x / u, u a
+ * 10 optim_tol (until the run stalls below it, see above). Where the
+ * variables are large and f changes over their own size, differences over
+ * such intervals see only the rounding of f and the updates stop long
+ * before a minimum. There the run works in z = x / u, u a
  * power of two (at most 2^100): where the sizes of the variables (the
  * largest of |x_i| and of its bounds that are there; those not 0) lie within
  * 2^20 of each other, the largest of |x_i| and of the bounds that keep a
@@ -4538,7 +4548,20 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * change over its size, |g_j| (|x_j| + 1): y = A exp(-k t) + C fitted to 12
  * values with x >= 0 from (10, 0.1, 1), whose first step took k from 0.1 to
  * 20.7 where exp(-k t) vanishes on the data, ended with ZW_COND_MIN at
- * f = 11.31 and now ends with code 0 at the minimum 0.0056339).
+ * f = 11.31 and now ends with code 0 at the minimum 0.0056339). A line
+ * search that finds no lower point after its fallbacks (a better
+ * conditioned matrix, then the identity) ends the run with ZW_COND_MIN,
+ * unless the norm of the free gradient there is below 1e-2 sqrt(eps)
+ * (1 + |f|), which the tests take for zero with or without curvature, and
+ * the local search about the point finds no lower point either: the run then
+ * ends with success, which the checks before a success (a decrease
+ * predicted, held gradients pointing into the box, flat ground) still
+ * judge. Meyer's fit x_1 exp(x_2 / (t + x_3)) to its 16 values with x_1 <=
+ * -0.00495 comes so from (0.02, 4000, 250) to the infimum of f over the box,
+ * 3890764353, the sum of the squared data (the model, negative there,
+ * vanishes on the data), with a free gradient of 7e-11: it ended with
+ * ZW_COND_MIN there and now ends with code 0 (131 calls of objfun, the
+ * gradient check's among them).
  *
  * Flat ground. Many first searches of that fit throw k to 47 and beyond,
  * where the gradient along k is below 1e-19 (exactly 0 above 745) and f does

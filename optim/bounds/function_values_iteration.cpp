@@ -210,6 +210,11 @@ enum class Step { Pass, BoundsGradient, Convergence, Release, TrialMoves, LocalS
 // formed by central differences.
 constexpr Integer kCrawlPasses = 50;
 
+// The passes in a row that took a step with the update of the factors
+// skipped (the gradient below 10 optim_tol) and did not converge, after which
+// the updates are made whatever the size of the gradient.
+constexpr Integer kStallPasses = 20;
+
 }  // namespace
 
 void zor::optim::function_values_iteration(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level,
@@ -444,6 +449,16 @@ void zor::optim::function_values_iteration(Integer n, Zor_ObjFun objfun, Zor_Pri
     };
 
     bool no_lower_point = false;  // the last search found none after its fallbacks
+    // Below a gradient of 10 optim_tol the factors are not updated: the
+    // differences of gradients that small say little of the curvature. Where
+    // the run goes on there regardless, the factors left so steer the steps
+    // along a valley they no longer describe: back and forth across it, too
+    // long for the step test, while f falls by a few roundings a pass
+    // (penalty functions in a box, 2e-11 above their minimum after 2000
+    // iterations). After kStallPasses such passes in a row the updates are
+    // made whatever the size of the gradient, for the rest of the run.
+    bool update_skipped = false, update_small = false;
+    Integer stalled = 0;
     auto pass = [&]() -> Step {
         if (check == Check::Run && iter >= check_until) {
             if (first_success_stands()) {
@@ -457,6 +472,7 @@ void zor::optim::function_values_iteration(Integer n, Zor_ObjFun objfun, Zor_Pri
             return Step::End;
         }
         fold = f;
+        update_skipped = false;
         const double pnorm_prev = pnorm, pnorm_x_prev = pnorm_x;
         for (Integer i = 0; i < nfree; ++i) gf_old[i] = gf[i];
         f04aqc(nfree, hesl, hesd, gf, a);
@@ -560,7 +576,8 @@ void zor::optim::function_values_iteration(Integer n, Zor_ObjFun objfun, Zor_Pri
             gtp = -minus_gtp;
         }
         const double gtp_new = -f06eac(nfree, gf, 1, a, 1);
-        if (!(std::sqrt(gnorm2) < 10.0 * optim_tol)) {
+        update_skipped = std::sqrt(gnorm2) < 10.0 * optim_tol && !update_small;
+        if (!update_skipped) {
             Integer flag = 0;
             e04kby(nfree, alpha, gtp, gf_old, gtp_new, gf, v[0], v[1], hesd, hesl, &flag);
             if (flag == -1) {
@@ -601,6 +618,11 @@ void zor::optim::function_values_iteration(Integer n, Zor_ObjFun objfun, Zor_Pri
         if (!converged && iter > 0)
             converged = alpha * pnorm < (1.0 + xnorm) * (tol + rteps) && std::fabs(fold - f) < fa * (eps + tol2) &&
                         gnorm2 < fa * fa * (tol2 + std::pow(eps, 0.6666));
+        if (!converged && iter > 0 && update_skipped) {
+            if (++stalled >= kStallPasses) update_small = true;
+        } else {
+            stalled = 0;
+        }
         // Not where the model still predicts a decrease of the size of f.
         if (converged && optim::decrease_still_predicted(nfree, hesl, hesd, gf, f, a)) converged = false;
         if (converged && check == Check::Run && loose_success(fa)) converged = false;

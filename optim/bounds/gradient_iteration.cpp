@@ -222,7 +222,10 @@ void zor::optim::gradient_iteration(Integer n, Zor_ObjFun objfun, Zor_PrintLevel
         if (fail != 0) *status = ZE_CHOLESKY_OVERFLOW;
         return fail == 0;
     };
+    bool no_lower_point = false;  // the last search found none after its fallbacks
+    double f_failed = 0.0;        // f where it found none
     auto pass = [&]() -> Step {
+        no_lower_point = false;
         if (iter >= max_iter) {
             *status = ZW_TOO_MANY_ITER;
             return Step::End;
@@ -281,6 +284,8 @@ void zor::optim::gradient_iteration(Integer n, Zor_ObjFun objfun, Zor_PrintLevel
             }
             condlim = condlim_base;
             *status = ZW_COND_MIN;
+            no_lower_point = true;
+            f_failed = f;
             return held_by_inequality() ? Step::Convergence : Step::LocalSearch;
         }
         condlim = condlim_base;
@@ -394,6 +399,19 @@ void zor::optim::gradient_iteration(Integer n, Zor_ObjFun objfun, Zor_PrintLevel
                comm);
         options->local_search = TRUE;
         xnorm = f06ejc(n, x, 1);
+        // A search that found no lower point after its fallbacks, at a point
+        // whose gradient is below what the tests take for zero outright
+        // (1e-2 sqrt(eps) (1 + |f|), a success with or without curvature),
+        // where the local search about it found no lower point either, ends
+        // as the tests would have ended it: with success, which the checks
+        // at the end (a decrease predicted, held gradients, flat ground)
+        // still judge.
+        if (done != FALSE && *status == ZW_COND_MIN && no_lower_point && f == f_failed && nfree > 0) {
+            const double t = 1.0 + std::fabs(f);
+            if (1e-4 * eps * t * t > gfnorm2 && !optim::decrease_still_predicted(nfree, hesl, hesd, gf, f, a))
+                *status = 0;
+        }
+        no_lower_point = false;
         if (done != FALSE) return Step::End;
         condlim_base = condlim;
         pnorm = f06ejc(n, d, 1);

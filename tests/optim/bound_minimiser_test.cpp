@@ -846,6 +846,103 @@ TEST(BoundMinimiser, MovedStartsThatReachTheMinimumInOneStepEndThereWithSuccess)
     }
 }
 
+// Starts beyond their bounds from which the run comes close to the bounded
+// minimum with a gradient below 10 optim_tol, where the factors are not
+// updated: the factors left so steered the steps back and forth across the
+// valley, f falling by a few roundings a pass, and the runs ended at the
+// iteration limit 2e-11 (Penalty I) and 7e-11 (Penalty II) above the minimum.
+// Checked against the reference minima (tests/data/bound_moved_start_minima.py
+// and bound_stalled_minima.py, scipy's least_squares and L-BFGS-B) and by
+// the projected gradient, formed here analytically.
+Vec penalty_i_gradient(const Vec &x) {
+    double q = 0.0;
+    for (double v : x) q += v * v;
+    Vec g(x.size());
+    for (std::size_t j = 0; j < x.size(); ++j) g[j] = 2e-5 * (x[j] - 1.0) + 4.0 * (q - 0.25) * x[j];
+    return g;
+}
+
+Vec penalty_ii_gradient(const Vec &x) {
+    const std::size_t n = x.size();
+    const double ra = std::sqrt(1e-5);
+    double q = 0.0;
+    for (std::size_t j = 0; j < n; ++j) q += static_cast<double>(n - j) * x[j] * x[j];
+    Vec g(n, 0.0);
+    g[0] = 2.0 * (x[0] - 0.2);
+    for (std::size_t i = 1; i < n; ++i) {
+        const double y = std::exp((i + 1) / 10.0) + std::exp(i / 10.0);
+        const double ei = std::exp(x[i] / 10.0), ep = std::exp(x[i - 1] / 10.0);
+        const double r1 = ra * (ei + ep - y), r2 = ra * (ei - std::exp(-0.1));
+        g[i] += 2.0 * (r1 + r2) * ra * ei / 10.0;
+        g[i - 1] += 2.0 * r1 * ra * ep / 10.0;
+    }
+    for (std::size_t j = 0; j < n; ++j) g[j] += 4.0 * (q - 1.0) * static_cast<double>(n - j) * x[j];
+    return g;
+}
+
+// Penalty II with its sum formed from the residual vector in its order
+// (the value differs from penalty_ii's in its last bits, and so does the
+// path of a run).
+void penalty_ii_residuals(Integer n, const double x[], double *objf, double[], Zor_Comm *) {
+    count_outside(n, x);
+    const double ra = std::sqrt(1e-5);
+    Vec r(2 * static_cast<std::size_t>(n));
+    r[0] = x[0] - 0.2;
+    for (Integer i = 1; i < n; ++i) {
+        const double y = std::exp((i + 1) / 10.0) + std::exp(i / 10.0);
+        r[i] = ra * (std::exp(x[i] / 10.0) + std::exp(x[i - 1] / 10.0) - y);
+    }
+    for (Integer i = 1; i < n; ++i) r[n - 1 + i] = ra * (std::exp(x[i] / 10.0) - std::exp(-0.1));
+    double q = 0.0;
+    for (Integer j = 0; j < n; ++j) q += static_cast<double>(n - j) * x[j] * x[j];
+    r[2 * n - 1] = q - 1.0;
+    double s = 0.0;
+    for (double v : r) s += v * v;
+    *objf = s;
+}
+
+TEST(BoundMinimiser, MovedStartsWhoseStepsStalledNearTheMinimumReachIt) {
+    const double none = 1e10;
+    struct Case {
+        const char *table, *name;
+        Zor_ObjFun fn;
+        Vec (*gradient)(const Vec &);
+        Vec x0, bu;
+    };
+    const Case cases[] = {
+        {"bound_moved_start_minima.txt", "penalty_i", penalty_i, penalty_i_gradient, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+         {0.1323100710991163, none, 0.1323100710558591, none, 0.13231007101260833, none, 0.13231007096938646,
+          none, 0.1323100709261188, none}},
+        {"bound_stalled_minima.txt", "penalty_ii_4", penalty_ii_residuals, penalty_ii_gradient,
+         {0.5, 0.5, 0.5, 0.5}, {0.16999940001532982, none, 0.42209133186628256, none}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto rows = zor::test::read_reference_table(c.table);
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto &r) { return r.text(0) == c.name; });
+        ASSERT_NE(row, rows.end());
+        const Integer n = static_cast<Integer>(c.x0.size());
+        ASSERT_EQ(row->integer(1), n);
+        const MovedOutcome run = run_moved_start(c.fn, c.x0, c.bu);
+        const Vec &x = run.x, &bu = c.bu;
+        EXPECT_EQ(run.code, ZE_NOERROR);
+        EXPECT_EQ(run.outside, 0);
+        const double fstar = row->real(2);
+        EXPECT_GE(run.f, fstar - 1e-15);
+        EXPECT_LE(run.f - fstar, 1e-13);
+        const Vec ga = c.gradient(x);
+        for (Integer i = 0; i < n; ++i) {
+            EXPECT_LE(x[i], bu[i]) << i;
+            if (x[i] == bu[i]) {
+                EXPECT_LE(ga[i], 0.0) << i;
+            } else {
+                EXPECT_LE(std::fabs(ga[i]), 1e-7) << i;
+            }
+            EXPECT_NEAR(x[i], row->real(3 + i), 1e-4) << i;
+        }
+    }
+}
+
 // ---- the checks ----
 
 TEST(BoundMinimiser, OrderOfTheChecks) {

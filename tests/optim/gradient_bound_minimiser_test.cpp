@@ -1120,6 +1120,67 @@ TEST(GradientBoundMinimiser, NoSuccessOnThePlateauOfAFit) {
     EXPECT_EQ(at_minimum, 35);
 }
 
+// Meyer's fit, x_1 exp(x_2 / (t + x_3)) against sixteen values at t = 50,
+// 55, ..., 125, with x_1 held below -0.00495 by an upper bound (and x_3 below
+// 310.69): the model is negative everywhere in the box and the data
+// positive, so f exceeds the sum of the squared data, 3890764353, everywhere
+// in it and comes to it as the model vanishes on the data (x_3 towards -50
+// from above, x_2 towards -infinity). From the usual start (0.02, 4000, 250),
+// moved onto the bound of x_1, the run comes there; its last searches find
+// no lower point, with the gradient along the free variables (1e-10 at f =
+// 4e9) below what the tests take for zero outright, and the local search
+// none either: the run ends with success (it ended with ZW_COND_MIN, in
+// the caller's units and at x scaled by 2 or 1/2). Every evaluation lies
+// within the bounds, x_1 at its bound with its gradient pointing out of
+// the box, the free gradient below that zero, f the infimum within its
+// rounding.
+long g_meyer_outside = 0;
+void meyer(const ScaledProblem &p, const double *y, double *f, double *gy) {
+    static const double v[16] = {34780, 28610, 23650, 19630, 16370, 13720, 11540, 9744,
+                                 8261,  7030,  6005,  5147,  4427,  3820,  3307,  2872};
+    for (int i = 0; i < p.n; ++i)
+        if (!(y[i] >= p.bl[i] && y[i] <= p.bu[i])) ++g_meyer_outside;
+    double sum = 0.0;
+    gy[0] = gy[1] = gy[2] = 0.0;
+    for (int i = 0; i < 16; ++i) {
+        const double t = 45.0 + 5.0 * (i + 1), q = t + y[2], e = std::exp(y[1] / q), r = y[0] * e - v[i];
+        sum += r * r;
+        gy[0] += 2 * r * e;
+        gy[1] += 2 * r * y[0] * e / q;
+        gy[2] -= 2 * r * y[0] * e * y[1] / (q * q);
+    }
+    *f = sum;
+}
+
+TEST(GradientBoundMinimiser, MovedStartOntoTheInfimumOfAFitEndsWithSuccess) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double fstar = 3890764353.0, eps = x02ajc();
+    for (const int k : {0, -1, 1}) {
+        SCOPED_TRACE("scaled by 2^" + std::to_string(k));
+        ScaledProblem p{"Meyer's fit", 3, meyer, {0, 0, 0}, {1, 1, 1}, {-inf, -inf, -inf},
+                        {-0.004951327164649301, inf, 310.6912711048084}, {0.02, 4000, 250}, std::ldexp(1.0, k), {}};
+        g_meyer_outside = 0;
+        const ScaledRun r = run_scaled(p, scaled_objective);
+        EXPECT_EQ(r.code, ZE_NOERROR);
+        EXPECT_EQ(g_meyer_outside, 0);
+        EXPECT_GE(r.f, fstar);
+        EXPECT_LE(r.f - fstar, 16 * eps * fstar);
+        Vec y(3), gy(3);
+        for (int i = 0; i < 3; ++i) y[i] = r.x[i] / p.scale;
+        double f = 0.0;
+        meyer(p, y.data(), &f, gy.data());
+        EXPECT_EQ(y[0], p.bu[0]);
+        EXPECT_LE(gy[0], 0.0);
+        for (int i = 1; i < 3; ++i) {
+            EXPECT_LE(y[i], p.bu[i]) << i;
+            if (y[i] < p.bu[i]) {
+                EXPECT_LE(std::fabs(gy[i]), 1e-2 * std::sqrt(eps) * (1.0 + f)) << i;
+            }
+        }
+    }
+    g_scaled = nullptr;
+}
+
 // Two scalings a power of two apart beyond the same limit make one run in
 // the caller's units: the diagonal factor left on exit is that of x
 // (2^(2(b - a)) apart), a diagonal supplied for the start in x is read as
