@@ -3074,9 +3074,22 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * Before, runs of two of the 60 (whose optimum moves by 0.5 % and more with
  * the bounds moved out by 2 ftol) claimed optima 0.2 % to 22 % above the
  * exact one there; of the 216 runs of the optimal problems none ends
- * optimal above it now (6 before), 162 end optimal (164), 2
- * ZW_NOT_FEASIBLE (4) and 52 ZW_TOO_MANY_ITER (48): warm starts from an
- * optimum of such a problem can end in the feasibility phase at the limit.
+ * optimal above it now (6 before), 170 end optimal, none ZW_NOT_FEASIBLE
+ * and 46 ZW_TOO_MANY_ITER, each of these a cold run or a warm start from
+ * a cold run's limit. A warm start from a feasible ending (no status -1
+ * or -2) whose working set the first correction (residuals in working
+ * precision) cannot meet to the working tolerances starts from the x
+ * given (its fixed variables on their bounds) where the rule finds every
+ * constraint met there, the working set's included; the constraints that
+ * the working tolerances find off their bounds there (off the bound they
+ * hold, or beyond one) take what the rule allows them for the run, as at
+ * an infeasible ending the rule finds feasible. A warm start from an
+ * optimum thus stays there: before, it left the optimum for a feasibility
+ * phase that chased the rounding of the rows, and 8 of the 59 warm starts
+ * (of each routine) from the optimal endings of these programs ended
+ * ZW_TOO_MANY_ITER or ZW_NOT_FEASIBLE (162 of the 216 runs ended optimal,
+ * 2 ZW_NOT_FEASIBLE, 52 ZW_TOO_MANY_ITER); each ends optimal now, no
+ * higher than the ending it started from.
  * Where the rows' rounding exceeds ftol an optimum within the rule can lie
  * far below the optimum of the problem with its bounds moved out by 2 ftol
  * (one of them 9.8 % below the exact optimum, at 0.5 allowances). A model that

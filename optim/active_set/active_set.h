@@ -361,6 +361,9 @@ struct RunStart {
     bool go_on_refined(Integer n, Integer nclin, Integer state[], const double bl[], const double bu[],
                        double featol[], const double x[]) noexcept;
     bool resumes_refined = false;
+    // A warm start whose statuses mark no constraint violated (set by
+    // begin): the start of an ending that was feasible.
+    bool warm_feasible = false;
     // Whether a general constraint of the working set is violated at x by
     // the rule (x off its working set by more than the rule allows).
     bool off_working_set(Integer n, Integer nclin, const Integer state[], const double bl[], const double bu[],
@@ -377,10 +380,15 @@ struct RunStart {
     // meets it) for the rest of the run; where a row's value formed in
     // working precision, as the feasibility phase forms it, lies beyond
     // the bound by more than that, to that excess plus (n + 1) eps sum
-    // |a_k x_k|. At most n + nclin times in a run;
-    // false where nothing was raised.
+    // |a_k x_k|. at_start (the start of a warm pass): the same for every
+    // constraint that the iterations would find off its bounds at its
+    // working tolerance instead, a constraint of the working set off the
+    // bound it holds, any other beyond a bound (its value formed in working
+    // precision, both as the feasibility phase forms it and as stored in
+    // A x). At most n + nclin times in a run; false where nothing was
+    // raised.
     bool raise_rounded(Integer n, Integer nclin, const Integer state[], const double bl[], const double bu[],
-                       double featol[], const double x[]) noexcept;
+                       double featol[], const double x[], bool at_start = false) noexcept;
     Integer raises = 0;
 
     // Puts a violated row (state -1 or -2) in place of a row of the working

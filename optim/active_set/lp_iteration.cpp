@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "frame/alloc.h"
 #include "frame/inner_product.h"
 #include "frame/matrix.h"
 #include "optim/active_set/active_set.h"
@@ -598,6 +599,9 @@ void zor::optim::RunStart::begin(Integer n, Integer nclin, const double a[], Int
     nfree = 0;
     Integer nartif = 0;
     const Integer start = options->start == Zor_Warm ? 1 : 0;
+    warm_feasible = start == 1;
+    for (Integer j = 0; j < nctotl && warm_feasible; ++j)
+        if (state[j] < 0) warm_feasible = false;
     e04mft(start, vertex, nclin, nctotl, &nactiv, &nartif, &nfree, n, lda, state, kactiv, kx, options->inf_bound,
            options->crash_tol, a, ax, bl, bu, featol, x, wrk, d, dbg);
     unitq = TRUE;
@@ -625,6 +629,22 @@ void zor::optim::RunStart::lp_pass(const char *prob, char *msg, Zor_Boolean cq, 
     Integer *kactiv = iw + layout->kactiv, *kx = iw + layout->kx;
     Integer inform = 0, jmax = 0;
     double errmax = 0.0;
+    // The point a warm start of a linear kind from a feasible ending (no
+    // constraint marked violated) was given, its fixed variables on the
+    // bounds that hold them, kept beside the one e04mfj makes of it.
+    const bool warm_start = linear_kind && warm_feasible && options->iter == 0 && !resumes_refined;
+    zor::Buffer<double> given;
+    if (warm_start) {
+        given = zor::Buffer<double>(static_cast<std::size_t>(n));
+        if (given.ok()) {
+            std::memcpy(given.data(), x, static_cast<std::size_t>(n) * sizeof(double));
+            for (Integer k = nfree; k < n; ++k) {
+                const Integer j = kx[k] - 1;
+                if (state[j] == 1) given.data()[j] = bl[j];
+                if (state[j] == 2 || state[j] == 3) given.data()[j] = bu[j];
+            }
+        }
+    }
     e04mfj(&inform, unitq, nclin, nactiv, nfree, nz, n, layout->ldq, lda, layout->ldr, state, kactiv, kx, &jmax,
            &errmax, xnorm, a, ax, bl, bu, featol, w + layout->rt, x, w + layout->q, w + layout->d, w + layout->wrk);
     events.unsatisfied_flag = inform != 0 ? TRUE : FALSE;
@@ -638,6 +658,25 @@ void zor::optim::RunStart::lp_pass(const char *prob, char *msg, Zor_Boolean cq, 
         refine(n, state, bl, bu, x);
         *xnorm = f06ejc(n, x, 1);
         if (nclin > 0) f06pac(Zor_NoTrans, nclin, n, 1.0, a, lda, x, 1, 0.0, ax, 1);
+    }
+    // Where e04mfj could not meet the working set of such a start to the
+    // working tolerances (rows whose rounding exceeds them) while the point
+    // given meets the rule (every constraint, the working set's included),
+    // the run starts from that point, and the constraints that the working
+    // tolerances, at values formed in working precision, find off their
+    // bounds there take what the rule allows them, as at an infeasible
+    // ending the rule finds feasible. Otherwise the run left the point it
+    // was started from, an optimum of an earlier run, for a feasibility
+    // phase that chased the rounding of the rows, up to the limit.
+    if (warm_start && !met && given.ok()) {
+        double sum = 0.0;
+        const double *x0 = given.data();
+        if (violations(n, nclin, bl, bu, x0, &sum) == 0 && !off_working_set(n, nclin, state, bl, bu, x0)) {
+            std::memcpy(x, x0, static_cast<std::size_t>(n) * sizeof(double));
+            *xnorm = f06ejc(n, x, 1);
+            if (nclin > 0) f06pac(Zor_NoTrans, nclin, n, 1.0, a, lda, x, 1, 0.0, ax, 1);
+            raise_rounded(n, nclin, state, bl, bu, featol, x, true);
+        }
     }
     resumes_refined = false;
     *nviol = 0;
@@ -740,14 +779,34 @@ double zor::optim::RunStart::beyond(Integer j, Integer n, const double bl[], con
 }
 
 bool zor::optim::RunStart::raise_rounded(Integer n, Integer nclin, const Integer state[], const double bl[],
-                                         const double bu[], double featol[], const double x[]) noexcept {
+                                         const double bu[], double featol[], const double x[],
+                                         bool at_start) noexcept {
     if (raises >= n + nclin) return false;
     double sum = 0.0;
     if (violations(n, nclin, bl, bu, x, &sum) > 0) return false;
     double *base = w + layout->featol_base;
     bool raised = false;
     for (Integer j = 0; j < n + nclin; ++j) {
-        if (state[j] != -1 && state[j] != -2) continue;
+        const Integer is = state[j];
+        if (!at_start && is != -1 && is != -2) continue;
+        const double v = j < n ? x[j] : f06eac(n, a + static_cast<std::size_t>(j - n) * lda, 1, x, 1);
+        double seen = 0.0;
+        if (!at_start) {
+            seen = is == -2 ? bl[j] - v : v - bu[j];
+        } else {
+            // The distance the iterations see: off the bound it is held on
+            // (the check after a step uses the stored A x), or beyond a
+            // bound (the feasibility phase forms the row anew).
+            const double stored = j < n ? x[j] : ax[j - n];
+            if (is == 1 || is == 2 || is == 3) {
+                const double b = is == 1 ? bl[j] : bu[j];
+                seen = std::fmax(std::fabs(b - v), std::fabs(b - stored));
+            } else if (is != 4) {
+                if (bl[j] > -bigbnd) seen = std::fmax(seen, std::fmax(bl[j] - v, bl[j] - stored));
+                if (bu[j] < bigbnd) seen = std::fmax(seen, std::fmax(v - bu[j], stored - bu[j]));
+            }
+            if (!(seen > featol[j])) continue;
+        }
         double magnitude = 0.0;
         judged_value(j, n, x, &magnitude);
         double target = allowance(magnitude);
@@ -757,8 +816,6 @@ bool zor::optim::RunStart::raise_rounded(Integer n, Integer nclin, const Integer
         // takes that excess and the rounding of any working-precision value
         // of the row (n + 1 eps sum |a_k x_k|), so that the phase counts
         // the constraint met at this point as the rule does.
-        const double v = j < n ? x[j] : f06eac(n, a + static_cast<std::size_t>(j - n) * lda, 1, x, 1);
-        const double seen = state[j] == -2 ? bl[j] - v : v - bu[j];
         if (seen > target) target = seen + (n + 1) * x02ajc() * magnitude;
         if (!(featol[j] < target)) continue;
         // The least working tolerance (tol_start times the base) meets it.

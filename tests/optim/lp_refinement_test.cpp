@@ -245,6 +245,33 @@ TEST(LpRefinement, SingularWorkingSetsClaimNoOptimumAboveTheExactOne) {
     }
 }
 
+// A warm start from an optimum ends optimal, no higher, and as the rule
+// judges its x, for every problem of the table whose cold run ends
+// optimal. Where the working set's rows hold terms whose rounding exceeds
+// the working tolerances, the correction that puts x on the working set at
+// the start (residuals in working precision) cannot meet it and moved x by
+// that rounding times the conditioning: the run left the optimum it was
+// started from for a feasibility phase that chased the rounding of the
+// rows, and 8 of the 59 such warm starts of each routine (family_05, 06,
+// 14, 16, 21, 22, 30 and 45) ended with ZW_TOO_MANY_ITER or
+// ZW_NOT_FEASIBLE; family_22, at a vertex that meets the rule (0.51 of an
+// allowance) and whose working set has condition 1e8, went round two
+// nearly parallel rows (cosine 1 - 6.8e-13) up to the limit.
+TEST(LpRefinement, WarmStartsFromOptimaEndOptimal) {
+    const std::vector<Lp> lps = read_problems();
+    for (const Lp &p : lps) {
+        for (const bool quadratic_solver : {false, true}) {
+            SCOPED_TRACE(p.name + (quadratic_solver ? " e04nfc" : " e04mfc"));
+            const Ending cold = solve(p, quadratic_solver, p.x0);
+            if (!optimal_kind(cold.code)) continue;
+            const Ending warm = solve(p, quadratic_solver, cold.x, cold.state);
+            EXPECT_TRUE(optimal_kind(warm.code)) << "warm " << warm.code;
+            EXPECT_LE(warm.objf, cold.objf + 1e-9 * std::fabs(cold.objf)) << "cold " << cold.objf;
+            expect_ending_by_the_rule(p, warm);
+        }
+    }
+}
+
 // A row stated twice whose copies' bounds lie a sliver apart, within ftol
 // and the rounding of the row's value (lp_sliver_family.py, conflicts of
 // 1e-10 to 1e-4 relative): the phase that meets one copy leaves the other
