@@ -709,32 +709,77 @@ MovedOutcome run_moved_start(Zor_ObjFun fn, const Vec &x0, const Vec &upper) {
     return out;
 }
 
+// A start beyond its upper bounds and the row of its reference minimum
+// (name, n, f*, x*) in a table of tests/data.
+struct MovedCase {
+    const char *table, *name;
+    Zor_ObjFun fn;
+    Vec (*gradient)(const Vec &);  // formed analytically; nullptr where not used
+    Vec x0, bu;
+};
+
+// Runs the case and finds its reference row; nullptr (with a failure
+// recorded) where the table lacks it or gives another n.
+const zor::test::TableRow *run_moved_case(const MovedCase &c, MovedOutcome *run,
+                                          const std::vector<zor::test::TableRow> &rows) {
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto &r) { return r.text(0) == c.name; });
+    if (row == rows.end() || row->integer(1) != static_cast<Integer>(c.x0.size())) {
+        ADD_FAILURE() << c.name << ": no reference row of n = " << c.x0.size() << " in " << c.table;
+        return nullptr;
+    }
+    *run = run_moved_start(c.fn, c.x0, c.bu);
+    return &*row;
+}
+
+// A run that ended with success at the bounded minimum of its reference
+// row: f within [f* - below, f* + above], every evaluation inside the
+// bounds, x within x_tol of x*, and the projected gradient (formed
+// analytically) nil within g_tol (1 + g_rel f) on the free variables and
+// pointing out of the box on those held at their upper bound.
+struct MinimumTolerances {
+    double below, above, g_tol, g_rel, x_tol;
+};
+void expect_bounded_minimum(const MovedCase &c, const MovedOutcome &run, const zor::test::TableRow &row,
+                            const MinimumTolerances &tol) {
+    const Vec &x = run.x, &bu = c.bu;
+    EXPECT_EQ(run.code, ZE_NOERROR);
+    EXPECT_EQ(run.outside, 0);
+    const double fstar = row.real(2);
+    EXPECT_GE(run.f, fstar - tol.below);
+    EXPECT_LE(run.f - fstar, tol.above);
+    const Vec ga = c.gradient(x);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        EXPECT_LE(x[i], bu[i]) << i;
+        if (x[i] == bu[i]) {
+            EXPECT_LE(ga[i], 0.0) << i;
+        } else {
+            EXPECT_LE(std::fabs(ga[i]), tol.g_tol * (1.0 + tol.g_rel * run.f)) << i;
+        }
+        EXPECT_NEAR(x[i], row.real(3 + static_cast<int>(i)), tol.x_tol) << i;
+    }
+}
+
 TEST(BoundMinimiser, StartsMovedOntoTheirBoundsReachTheBoundedMinimum) {
     const double none = 1e10;
-    struct Case {
-        const char *name;
-        Zor_ObjFun fn;
-        Vec x0, bu;
-    };
-    const Case cases[] = {
-        {"biggs_exp6", biggs_exp6, {1, 2, 1, 1, 1, 1},
+    const char *table = "bound_moved_start_minima.txt";
+    const MovedCase cases[] = {
+        {table, "biggs_exp6", biggs_exp6, nullptr, {1, 2, 1, 1, 1, 1},
          {3.590000000000032, none, 2.6900000000000337, none, 0.8900000000000043, none}},
-        {"penalty_ii", penalty_ii, Vec(10, 50.0),
+        {table, "penalty_ii", penalty_ii, nullptr, Vec(10, 50.0),
          {0.1699852446783646, none, 0.007644441765172955, none, 0.034939411376074564, none, 0.09676166973444578,
           none, 0.3025885530928192, none}},
-        {"penalty_i", penalty_i, {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000},
+        {table, "penalty_i", penalty_i, nullptr, {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000},
          {0.1323100710991163, none, 0.1323100710558591, none, 0.13231007101260833, none, 0.13231007096938646,
           none, 0.1323100709261188, none}},
     };
-    const auto rows = zor::test::read_reference_table("bound_moved_start_minima.txt");
+    const auto rows = zor::test::read_reference_table(table);
     ASSERT_EQ(rows.size(), 3u);
-    for (const Case &c : cases) {
+    for (const MovedCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto &r) { return r.text(0) == c.name; });
-        ASSERT_NE(row, rows.end());
+        MovedOutcome run;
+        const zor::test::TableRow *row = run_moved_case(c, &run, rows);
+        if (row == nullptr) continue;
         const Integer n = static_cast<Integer>(c.x0.size());
-        ASSERT_EQ(row->integer(1), n);
-        const MovedOutcome run = run_moved_start(c.fn, c.x0, c.bu);
         const Vec &x = run.x, &bu = c.bu;
         const double f = run.f;
         const Integer code = run.code;
@@ -797,52 +842,26 @@ Vec variably_dimensioned_gradient(const Vec &x) {
 
 TEST(BoundMinimiser, MovedStartsThatReachTheMinimumInOneStepEndThereWithSuccess) {
     const double none = 1e10;
-    struct Case {
-        const char *name;
-        Zor_ObjFun fn;
-        Vec (*gradient)(const Vec &);
-        Vec x0, bu;
-    };
+    const char *table = "bound_moved_start_successes.txt";
     Vec vd1(10), vd10(10);
     for (int j = 0; j < 10; ++j) {
         vd1[j] = 1.0 - (j + 1) / 10.0;
         vd10[j] = 10.0 * vd1[j];
     }
     const Vec vd_upper = {0.89, none, 0.89, none, 0.89, none, 0.89, none, 0.89, none};
-    const Case cases[] = {
-        {"helical_valley", helical_valley, helical_valley_gradient, {-10, 0, 0}, {0.89, none, -0.01}},
-        {"helical_valley", helical_valley, helical_valley_gradient, {-100, 0, 0}, {0.89, none, -0.01}},
-        {"variably_dimensioned", variably_dimensioned, variably_dimensioned_gradient, vd1, vd_upper},
-        {"variably_dimensioned", variably_dimensioned, variably_dimensioned_gradient, vd10, vd_upper},
+    const MovedCase cases[] = {
+        {table, "helical_valley", helical_valley, helical_valley_gradient, {-10, 0, 0}, {0.89, none, -0.01}},
+        {table, "helical_valley", helical_valley, helical_valley_gradient, {-100, 0, 0}, {0.89, none, -0.01}},
+        {table, "variably_dimensioned", variably_dimensioned, variably_dimensioned_gradient, vd1, vd_upper},
+        {table, "variably_dimensioned", variably_dimensioned, variably_dimensioned_gradient, vd10, vd_upper},
     };
-    const auto rows = zor::test::read_reference_table("bound_moved_start_successes.txt");
+    const auto rows = zor::test::read_reference_table(table);
     ASSERT_EQ(rows.size(), 2u);
-    for (const Case &c : cases) {
+    for (const MovedCase &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.name << " from " << c.x0[0]);
-        const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto &r) { return r.text(0) == c.name; });
-        ASSERT_NE(row, rows.end());
-        const Integer n = static_cast<Integer>(c.x0.size());
-        ASSERT_EQ(row->integer(1), n);
-        const MovedOutcome run = run_moved_start(c.fn, c.x0, c.bu);
-        const Vec &x = run.x, &bu = c.bu;
-        const double f = run.f;
-        EXPECT_EQ(run.code, ZE_NOERROR);
-        EXPECT_EQ(run.outside, 0);
-        const double fstar = row->real(2);
-        EXPECT_GE(f, fstar - 1e-12);
-        EXPECT_LE(f - fstar, 1e-10);
-        // The projected gradient: nil on the free variables, pointing out
-        // of the box on those held at their upper bound.
-        const Vec ga = c.gradient(x);
-        for (Integer i = 0; i < n; ++i) {
-            EXPECT_LE(x[i], bu[i]) << i;
-            if (x[i] == bu[i]) {
-                EXPECT_LE(ga[i], 0.0) << i;
-            } else {
-                EXPECT_LE(std::fabs(ga[i]), 1e-6 * (1.0 + f)) << i;
-            }
-            EXPECT_NEAR(x[i], row->real(3 + i), 1e-5) << i;
-        }
+        MovedOutcome run;
+        const zor::test::TableRow *row = run_moved_case(c, &run, rows);
+        if (row != nullptr) expect_bounded_minimum(c, run, *row, {1e-12, 1e-10, 1e-6, 1.0, 1e-5});
     }
 }
 
@@ -903,43 +922,19 @@ void penalty_ii_residuals(Integer n, const double x[], double *objf, double[], Z
 
 TEST(BoundMinimiser, MovedStartsWhoseStepsStalledNearTheMinimumReachIt) {
     const double none = 1e10;
-    struct Case {
-        const char *table, *name;
-        Zor_ObjFun fn;
-        Vec (*gradient)(const Vec &);
-        Vec x0, bu;
-    };
-    const Case cases[] = {
+    const MovedCase cases[] = {
         {"bound_moved_start_minima.txt", "penalty_i", penalty_i, penalty_i_gradient, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
          {0.1323100710991163, none, 0.1323100710558591, none, 0.13231007101260833, none, 0.13231007096938646,
           none, 0.1323100709261188, none}},
         {"bound_stalled_minima.txt", "penalty_ii_4", penalty_ii_residuals, penalty_ii_gradient,
          {0.5, 0.5, 0.5, 0.5}, {0.16999940001532982, none, 0.42209133186628256, none}},
     };
-    for (const Case &c : cases) {
+    for (const MovedCase &c : cases) {
         SCOPED_TRACE(c.name);
+        MovedOutcome run;
         const auto rows = zor::test::read_reference_table(c.table);
-        const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto &r) { return r.text(0) == c.name; });
-        ASSERT_NE(row, rows.end());
-        const Integer n = static_cast<Integer>(c.x0.size());
-        ASSERT_EQ(row->integer(1), n);
-        const MovedOutcome run = run_moved_start(c.fn, c.x0, c.bu);
-        const Vec &x = run.x, &bu = c.bu;
-        EXPECT_EQ(run.code, ZE_NOERROR);
-        EXPECT_EQ(run.outside, 0);
-        const double fstar = row->real(2);
-        EXPECT_GE(run.f, fstar - 1e-15);
-        EXPECT_LE(run.f - fstar, 1e-13);
-        const Vec ga = c.gradient(x);
-        for (Integer i = 0; i < n; ++i) {
-            EXPECT_LE(x[i], bu[i]) << i;
-            if (x[i] == bu[i]) {
-                EXPECT_LE(ga[i], 0.0) << i;
-            } else {
-                EXPECT_LE(std::fabs(ga[i]), 1e-7) << i;
-            }
-            EXPECT_NEAR(x[i], row->real(3 + i), 1e-4) << i;
-        }
+        const zor::test::TableRow *row = run_moved_case(c, &run, rows);
+        if (row != nullptr) expect_bounded_minimum(c, run, *row, {1e-15, 1e-13, 1e-7, 0.0, 1e-4});
     }
 }
 
