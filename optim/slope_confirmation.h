@@ -4,109 +4,102 @@
 // Each check compares the caller's slope s = g.d along a direction d with a
 // forward difference (F(x + h d) - F(x))/h at one small fixed step h. That
 // difference carries two errors the test does not allow for: truncation,
-// h F''/2 along d, which is large where F curves strongly on the scale of h
-// (a parameter of 3e-4 multiplying data of size 800), and the rounding of F
-// itself, which is large where |F| is (1e12 and more at a poor starting
-// point) and also where F is a small sum formed from large data (a sum of
-// squares near a least-squares solution carries the rounding of the data,
-// 1e-8 |F| and more). A failed comparison is therefore confirmed here
-// before the error is reported, and a slope is refused only where its
-// disagreement with F exceeds, by the check's allowance, what F's own
-// rounding and the truncation of the differences can explain:
+// h F''/2 along d, large where F curves strongly on the scale of h, and
+// F's noise over h: the rounding of F, large where |F| is, and also where F
+// is a small sum formed from large data (a sum of squares near a
+// least-squares solution carries the rounding of the data, 1e-8 |F| and
+// more), or where F comes from an iterative model. A failed comparison is
+// therefore confirmed here, and a slope is refused only where the
+// differences show it wrong beyond their own error.
 //
-// 1. The rounding of F is measured where the check steps, not assumed: F at
-//    x + j a, j = 0..6, a = fl(x + delta d) - x (so that the points lie on
-//    one line whatever the rounding of x; delta the forward step, at most
-//    sqrt(eps), so that x + h d is the table's second point) gives a
-//    difference table whose higher orders hold F's rounding alone; its
-//    level is read where three successive orders agree within a factor 4
-//    and the differences change sign (or stay within a few units of F's
-//    last place). A table whose values do not move is taken again at
-//    100 delta, one whose smooth part shows at every order at delta/100,
-//    three tables at most. A rounding that happens to fall evenly along
-//    one lattice of points (its errors growing by the same amount from
-//    point to point, as sums of data 1e8 times larger than their result
-//    can) looks smooth there: the table is taken once more at 37/7 of the
-//    spacing that showed the rounding, and the larger level stands. The
-//    measurement costs 11 evaluations (12 where the forward step is not
-//    the first table's spacing, more where a table is taken again) and is
-//    made only when a disagreement would otherwise be reported.
-//    The rounding is taken as at least noise_rel |F|, F's relative
-//    rounding as the caller states it or as a sum of a few terms computed
-//    to full precision has it.
-// 2. From what the check already has. The caller's gradient at both ends of
-//    the step gives the slopes s0 and s1 over the step actually taken
-//    (xt - x, which differs from h d by the rounding of x). When they agree
-//    within the allowed discrepancy, F is nearly linear over the step by the
-//    caller's own gradient, and the difference quotient must lie between
-//    them; one outside [min(s0, s1), max(s0, s1)] by more than the allowance
-//    and F's rounding over h is an error.
-// 3. Otherwise by second-order one-sided differences along the same
-//    direction, (4 F(x + t d) - F(x + 2t d) - 3 F(x)) / 2t, at the steps
-//    t = t0, t0/10, t0/100, ..., from t0 = (1 + |x|_inf)/10 (the scale of
-//    x; at most t_cap/2, so that x + 2t d stays where the check may go).
-//    Each difference is compared with the caller's gradient times the
-//    displacements actually taken (the second twice the first, so that the
-//    three points lie on one line); the remainder r is the slope error plus
-//    the truncation, which falls a hundredfold from one step to the next,
-//    and the rounding, at most noise(t) (ten times the measured level, or
-//    noise_rel (4|F1| + |F2| + 3|F|), over t). From the second step on,
-//    a step is evidence where it resolves the slope. It shows an error
-//    where |r| exceeds the allowance plus noise(t) plus three times the
-//    change of r from the step before: a truncation that falls, as it does
-//    once the steps resolve F's curvature, is at most that change and
-//    cannot keep r there, and one that still grows as the steps shrink
-//    shows as a change larger than r. It shows agreement where |r| is
-//    within the allowance once noise(t) and a 99th of that change (the
-//    truncation left where it falls a hundredfold) are counted, and these
-//    two together stay within the allowance. Any other step settles
-//    nothing.
+// Method. The confirmation works on tables: F at seven points x + k a,
+// k = -3..3 (k = 0..6 where a bound leaves no room behind x), spaced
+// a = fl(x + t d) - x, so that the points lie on one line whatever the
+// rounding of x. From one table at spacing t:
+//  - F's noise along d (its standard deviation): the difference table of
+//    the seven values, each order's level sqrt(gamma_k mean(diff^2)),
+//    gamma_k = (k!)^2/(2k)!, read where three successive orders agree
+//    within a factor 4 and the differences change sign (More and Wild's
+//    estimate of computational noise); where the smooth part shows at every
+//    order, the smallest level, and at least the noise relative to |F| that
+//    another table found; never below noise_rel |F|;
+//  - the slope error r = F'(0) - s, from rho_k = F(x + k a) - F(x) - g.(k a)
+//    (F less the caller's linear model, over the displacements actually
+//    made) by difference formulas of orders 2 and 4, central or one-sided;
+//  - the error of that estimate: the noise (four times its level times the
+//    formula's gain over t), the truncation (twice the change to the
+//    formula of the next order), the rounding of g.(k a), and where a point
+//    left the lattice by rounding, that departure times F''; of the two
+//    orders the one with the smaller error counts. Where the change to
+//    order 6 exceeds a quarter of the change to order 4 and stands above
+//    the noise (the differences do not converge over 3t: t reaches beyond
+//    the scale of F's features), the table shows only that t is too long,
+//    and so does every longer one.
+// A table shows agreement where |r| is within the allowance once its error
+// is counted and that error is within settle (the tolerance the check
+// knows the slope to); it shows an error where |r| exceeds the allowance,
+// its error and the rounding the caller's slope may carry: a gradient
+// formed from the terms whose rounding is F's noise carries it too (for
+// F = |r|^2 and g = 2 J'r, a rounding dr of r that gives F a noise e moves
+// g.d by up to 2 |J d| dr, with dr = sqrt(F + e) - sqrt(F) and
+// |J d| = sqrt(F''/2); four times that). An error counts once a second
+// table, at 7/5 or 5/7 of the spacing (another lattice; the one whose
+// predicted error is smaller), shows it too, or where no second spacing
+// fits. Tables whose ranges of r do not meet widen each other's error by
+// the gap: rounding that falls evenly along one lattice of points looks
+// smooth within a table and shows only against another spacing.
 //
-//    Agreement at steps far above h is no evidence that outlasts smaller
-//    steps: a term of F bounded by B adds only about B/t to r there, so a
-//    slope that leaves out such a term (a narrow bump), or takes a kink's
-//    slope from its far side, agrees at every step longer than the feature
-//    and disagrees below it; disagreement across a kink likewise turns to
-//    agreement below it. The latest evidence therefore stands (unless it
-//    says the opposite of the evidence before it, knows the slope error
-//    less closely and admits the same error: a step whose rounding merely
-//    admits agreement does not overrule an error shown closely), and the
-//    steps go down to the forward test's own step h and on below it until
-//    one of them shows agreement (an error shown at or below h may still
-//    be a feature narrower than a long step h, which smaller steps
-//    resolve); they stop earlier where the rounding of F at the next step
-//    exceeds ten times the allowance (nothing below resolves the slope;
-//    before any step has shown either, only where it also exceeds a quarter
-//    of the disagreement seen, below which an error could still show), or
-//    where the rounding of x moves a step off d by more than a quarter of an
-//    element. Evidence that a later step contradicts, its remainder outside
-//    the range the evidence allowed by more than its own rounding, took a
-//    slowly falling truncation for a slope error (or the reverse) and is
-//    withdrawn; an error near a remainder steady within a hundredth over
-//    four successive steps only by two successive steps that also agree
-//    with each other (remainders that scatter are F's rounding beyond the
-//    level measured at x).
-// 4. Where F's rounding hid the slope at the first step already and the
-//    steps below saw nothing beyond it (F large: a sum of squares of data
-//    1e12 and more), the steps above the first resolve it: a step T is
-//    judged with 10 T for agreement, and with 10 T and 100 T together for
-//    an error (far above the scale of F's features the truncation need not
-//    fall steadily); such an error stands only where the first step's
-//    remainder, within F's rounding there (as measured, else as assumed)
-//    and the range the error is known to, admits it, and is otherwise not
-//    settled. Where no step was evidence (F's rounding hides the
-//    slope at every step the check may take) the slope is not settled,
-//    which is not an error. So one rule holds at every size of F: an error
-//    that the differences show above F's rounding and truncation at a step
-//    by more than the allowance is reported, a right slope is not. (A check
-//    that shows the confirmed slope takes its estimate from the first two
-//    successive steps that agree within a closer allowance; see
-//    confirm_slope.)
+// The steps, six tables at most. The first at the forward step h, at most
+// sqrt(eps) (a check whose step is relative to x may step over features of
+// F that smaller steps resolve), and at least the step at which the
+// rounding of x keeps every element of t d within a quarter of itself
+// (2 ulp(x_j)/|d_j|); its point x + h d is reused where it is one of the
+// table's. Where that table's scatter stands far above F's rounding (16
+// times), a table at an eighth of the spacing tells noise from a feature
+// of F as narrow as the first: scatter that falls eightfold there was a
+// feature, and the first table reaches beyond it. Where no table settles
+// the slope, the next balances the two errors: where the noise dominates,
+// a longer step, the one at which the noise alone falls to a quarter of
+// settle (the first such step no longer than a tenth of each variable's
+// own size, |x_j|, or 1 where x_j is 0; each later one at most 1e4 times
+// the longest taken; all within 1e7 (1 + max|x_j|) and the room the
+// bounds leave), planned once more from a longer table whose noise level
+// stands 64 times above the one the step was planned from (F constant
+// over cells of a few ulps of x and noisy between them: the shorter
+// table's points kept within one cell); where the truncation dominates,
+// the shorter step at which the truncation measured, falling as t^p, meets
+// the noise growing as 1/t; likewise between a table whose noise
+// dominates and a longer one whose truncation does (or that reached beyond
+// F's features). A step is taken
+// only where the error it predicts could settle the slope either way
+// (within settle, or within half of how far r could lie beyond the
+// allowance). Where none can, the slope is not settled, which is not an
+// error: F's noise and curvature leave no step at which the differences
+// resolve it.
+//
+// Variables of very different sizes (a rate of 0.7 beside an amplitude of
+// 1e12) can leave no step that both moves the large ones past their
+// rounding and keeps the small ones within the scale of F's features along
+// d. The elements whose rounding allows a step within 16 times the first
+// are then confirmed apart from the rest (the slope along d is the sum of
+// the slopes along the two parts), each part with half the allowance and
+// of settle; so are they where the truncation asks for a step shorter than
+// the rounding of some elements allows. An error in either part is an
+// error; the slope agrees where both parts agree.
+//
+// So one rule holds at every size of F: an error that the differences show
+// above F's noise and their truncation by more than the allowance is
+// reported, a right derivative is not. Features of F narrower than the step
+// a verdict was taken at are not resolved.
 //
 // A slope or value at x that is not finite cannot be confirmed and counts
-// as an error at once, as in the check itself; a value that is not finite at
-// a step is evidence of an error at that step, withdrawn where a shorter
-// step finds F finite.
+// as an error at once, as in the check itself. A first table with a value
+// that is not finite is taken again at an eighth and a 64th of its spacing;
+// where F is not finite that close to x the error stands. A later table
+// that is not finite ends the steps; close to x (within 1e4 times the first
+// spacing and a thousandth of each variable's size, 1 + |x_j|) it shows F
+// undefined where the check works, an error unless a table settled the
+// slope; farther out the steps have left the region where F is defined.
 #pragma once
 
 #include <cmath>
@@ -118,44 +111,44 @@
 
 namespace zor::optim {
 
-// agrees: the steps resolved the slope and found it right; differs: an
-// error beyond F's rounding and truncation; unsettled: F's rounding hid the
-// slope at every step the check may take (not an error); stopped: the
-// caller's function asked to stop.
+// agrees: the differences resolved the slope and found it right; differs: an
+// error beyond F's noise and truncation; unsettled: no step the check may
+// take resolves the slope (not an error); stopped: the caller's function
+// asked to stop.
 enum class SlopeVerdict { agrees, differs, unsettled, stopped };
 
-// The relative rounding level of F that the checks without a precision of
-// their own assume: a sum of a few terms computed to full precision.
-inline double full_precision_noise() noexcept { return 16.0 * x02ajc(); }
+// The relative rounding level of F that a check without a precision of its
+// own assumes at least: one unit of F's last place.
+inline double full_precision_noise() noexcept { return x02ajc(); }
 
-// What the failed forward check left: its step h, F at x and at x + h d,
-// and the caller's slopes over the step actually taken, s0 = g(x).(xt - x)/h
-// and s1 = g(xt).(xt - x)/h (NaN when the gradient at xt is not known).
+// What the failed forward check left: its step h, F at x and at x + h d
+// (NaN where the check does not know it).
 struct ForwardTrial {
-    double h, f, ft, s0, s1;
+    double h, f, ft;
 };
 
-// g.(xt - x) / h, the slope of the caller's gradient g over the step from x
-// to xt.
-inline double step_slope(Integer n, const double g[], const double x[], const double xt[], double h) noexcept {
-    double s = 0.0;
-    for (Integer j = 0; j < n; ++j) s += g[j] * (xt[j] - x[j]);
-    return s / h;
-}
+// Where along d the check may evaluate: x + t d for 0 <= t <= ahead and
+// x - t d for 0 <= t <= behind (infinite without bounds).
+struct SlopeRoom {
+    double ahead = std::numeric_limits<double>::infinity();
+    double behind = std::numeric_limits<double>::infinity();
+};
 
-// How a difference table of seven values resolved their rounding.
+// How a difference table of seven values resolved their noise.
 enum class TableNoise { found, too_coarse, too_fine };
 
-// The rounding level of a function from its values v[0..6] at seven equally
+// The noise level of a function from its values v[0..6] at seven equally
 // spaced points: the differences of order k hold the smooth part's k-th
-// derivative times the spacing^k, which falls with k, and the rounding
+// derivative times the spacing^k, which falls with k, and the noise
 // amplified by sqrt((2k)!/(k!)^2); each order gives a level
 // sqrt(gamma_k mean(diff^2)), gamma_k = (k!)^2/(2k)!. The level is read
 // into *level at the first order whose differences change sign and which
 // agrees with the next two within a factor 4 (found). Where half the first
-// differences are exactly zero the points are too close to show the
-// rounding (too_fine); where no order qualifies the smooth part still
-// shows at every order (too_coarse). v is overwritten.
+// differences are exactly zero the points are too close to show the noise
+// (too_fine; *level is then the first order's level); where no order
+// qualifies the smooth part still shows at every order (too_coarse; *level
+// is then the smallest level, which the noise does not exceed). v is
+// overwritten.
 inline TableNoise difference_table_noise(double v[7], double *level_out) noexcept {
     constexpr int kPoints = 7;
     double level[kPoints - 1];
@@ -164,6 +157,11 @@ inline TableNoise difference_table_noise(double v[7], double *level_out) noexcep
     int zeros = 0;
     double vmax = 0.0;
     for (int i = 0; i < kPoints; ++i) vmax = std::fmax(vmax, std::fabs(v[i]));
+    // The differences are formed in units of the largest value, so that
+    // their squares neither overflow nor underflow (the scale a power of 2).
+    const double unit = vmax > 0.0 ? std::ldexp(1.0, std::ilogb(vmax)) : 1.0;
+    for (int i = 0; i < kPoints; ++i) v[i] /= unit;
+    vmax /= unit;
     for (int k = 1; k < kPoints; ++k) {
         const int count = kPoints - k;
         double sum = 0.0, lo = v[1] - v[0], hi = lo;
@@ -174,10 +172,13 @@ inline TableNoise difference_table_noise(double v[7], double *level_out) noexcep
             hi = std::fmax(hi, v[i]);
             if (k == 1 && v[i] == 0.0) ++zeros;
         }
-        if (k == 1 && 2 * zeros >= kPoints - 1) return TableNoise::too_fine;
         gamma *= 0.5 * k / (2.0 * k - 1.0);
         level[k - 1] = std::sqrt(gamma * sum / count);
         sign_change[k - 1] = lo < 0.0 && hi > 0.0;
+        if (k == 1 && 2 * zeros >= kPoints - 1) {
+            *level_out = level[0] * unit;
+            return TableNoise::too_fine;
+        }
     }
     for (int k = 0; k + 2 < kPoints - 1; ++k) {
         const double lo = std::fmin(level[k], std::fmin(level[k + 1], level[k + 2]));
@@ -185,413 +186,549 @@ inline TableNoise difference_table_noise(double v[7], double *level_out) noexcep
         // Differences that keep one sign are rounding too where they are a
         // few units of the values' last place (a single unit's change).
         if ((sign_change[k] || hi <= 4.0 * x02ajc() * vmax) && hi <= 4.0 * lo) {
-            *level_out = level[k];
+            *level_out = level[k] * unit;
             return TableNoise::found;
         }
     }
-    // Values that lie exactly on a line or parabola show no rounding.
-    if (level[2] == 0.0 && level[3] == 0.0 && level[4] == 0.0) {
-        *level_out = 0.0;
-        return TableNoise::found;
-    }
+    double least = level[0];
+    for (int k = 1; k < kPoints - 1; ++k) least = std::fmin(least, level[k]);
+    *level_out = least * unit;
+    // Values that lie exactly on a line or parabola show no noise.
+    if (level[2] == 0.0 && level[3] == 0.0 && level[4] == 0.0) return TableNoise::found;
     return TableNoise::too_coarse;
 }
 
-// The smallest step along d at which the rounding of x moves no element of
-// x + t d off its place by more than a quarter of t |d_j|: 4 ulp(x_j)/|d_j|.
-inline double faithful_step(Integer n, const double x[], const double d[]) noexcept {
-    double t = 0.0;
-    for (Integer j = 0; j < n; ++j) {
-        if (d[j] == 0.0) continue;
-        const double ax = std::fabs(x[j]);
-        const double ulp = std::nextafter(ax, std::numeric_limits<double>::infinity()) - ax;
-        t = std::fmax(t, 4.0 * ulp / std::fabs(d[j]));
-    }
-    return t;
+// The smallest step t at which the rounding of x_j moves x_j + t d_j off its
+// place by no more than a quarter of t |d_j|: 2 ulp(x_j)/|d_j| (d_j != 0).
+inline double element_step(double xj, double dj) noexcept {
+    const double ax = std::fabs(xj);
+    const double ulp = std::nextafter(ax, std::numeric_limits<double>::infinity()) - ax;
+    return 2.0 * ulp / std::fabs(dj);
 }
 
-// Measures the rounding level of F along d at x (F(x) = f) from the
-// difference table of F at x + j a, j = 0..6, a = fl(x + delta d) - x: a
-// table too coarse to show the rounding is taken again at delta/100, one
-// too fine at 100 delta (at most t_cap/6); once a table shows it, one more
-// at 37/7 of its spacing, the larger level standing; four tables at most.
-// The
-// forward test's own point x + h d (F = ft) is the table's second point
-// when delta is h. Returns false when the caller's function asked to stop;
-// *level is 0 when no table showed the rounding (the assumed level then
-// stands alone).
+// The spacing of a confirmation's first table: the forward test's step h,
+// at most sqrt(eps) (a check whose step is relative to x may step over
+// features of F that smaller steps resolve).
+inline double first_step(double h) noexcept { return std::fmin(h, std::sqrt(x02ajc())); }
+
+// The elements of d a confirmation moves: all of them, those whose
+// element_step is at most tau (fine) or those whose element_step exceeds it
+// (coarse).
+struct DirectionPart {
+    enum Side { all, fine, coarse } side = all;
+    double tau = 0.0;
+    bool holds(double xj, double dj) const noexcept {
+        if (dj == 0.0 || side == all) return dj != 0.0;
+        return (element_step(xj, dj) <= tau) == (side == fine);
+    }
+};
+
+// The confirmation of one slope along d, as described above. x the point
+// (F(x) = trial.f), g the caller's gradient there, slope = g.d; allowed the
+// discrepancy the check allows, settle the largest error of the differences
+// at which agreement counts (at most allowed); noise_rel the relative noise
+// F has at least; room where the check may evaluate; point n doubles of
+// scratch. eval(point, &value) evaluates F and returns false when the
+// caller's function asked to stop.
 template <class Eval>
-bool measure_rounding(Integer n, const double x[], const double d[], double f, double h, double ft,
-                      double delta, double t_cap, double point[], Eval eval, double *level) {
-    *level = 0.0;
-    TableNoise last = TableNoise::found;
-    bool second = false;
-    for (int table = 0; table < 4; ++table) {
-        double v[7];
-        v[0] = f;
-        for (int j = 1; j < 7; ++j) {
-            bool known = j == 1 && delta == h && std::isfinite(ft);
-            for (Integer i = 0; i < n; ++i) {
-                point[i] = x[i] + j * ((x[i] + delta * d[i]) - x[i]);
-                known = known && point[i] == x[i] + h * d[i];
+class SlopeConfirmation {
+public:
+    SlopeConfirmation(Integer n, const double x[], const double d[], const double g[], double slope,
+                      const ForwardTrial &trial, double allowed, double settle, double noise_rel,
+                      const SlopeRoom &room, double point[], Eval &eval, DirectionPart part = {})
+        : n_(n), x_(x), d_(d), g_(g), slope_(slope), trial_(trial), allowed_(allowed), settle_(settle),
+          noise_rel_(noise_rel), room_(room), point_(point), eval_(eval), part_(part) {
+        if (part_.side != DirectionPart::all) {
+            slope_ = 0.0;
+            for (Integer j = 0; j < n_; ++j) slope_ += g_[j] * dir(j);
+        }
+    }
+
+    // The slope of the caller's gradient along the part of d confirmed.
+    double slope() const { return slope_; }
+    // Where the slope was not settled because the truncation asked for a
+    // step shorter than the rounding of some elements of x allows: that
+    // step (else 0).
+    double blocked() const { return blocked_; }
+
+    // The verdict; *estimate receives the slope the differences found (the
+    // caller's where none could be formed).
+    SlopeVerdict run(double *estimate) {
+        *estimate = slope_;
+        if (!std::isfinite(slope_) || !std::isfinite(trial_.f)) return SlopeVerdict::differs;
+        double xmax = 0.0, dmax = 0.0, scale = std::numeric_limits<double>::infinity();
+        for (Integer j = 0; j < n_; ++j) {
+            const double dj = dir(j);
+            xmax = std::fmax(xmax, std::fabs(x_[j]));
+            dmax = std::fmax(dmax, std::fabs(dj));
+            if (dj == 0.0) continue;
+            // A tenth of each variable's own size (1 where it is 0).
+            scale = std::fmin(scale, 0.1 * (x_[j] != 0.0 ? std::fabs(x_[j]) : 1.0) / std::fabs(dj));
+            near_ = std::fmin(near_, 1e-3 * (1.0 + std::fabs(x_[j])) / (3.0 * std::fabs(dj)));
+            t_min_ = std::fmax(t_min_, element_step(x_[j], dj));
+        }
+        // A direction that moves nothing tests nothing.
+        if (dmax == 0.0) return SlopeVerdict::agrees;
+        scale_ = scale;
+        t_max_ = std::fmin(std::fmax(std::fmin(room_.ahead, room_.behind) / 3.0, room_.ahead / 6.0),
+                           1e7 * (1.0 + xmax) / dmax);
+        if (!(t_max_ > 0.0) || t_max_ < t_min_) return SlopeVerdict::unsettled;
+
+        // The first table (first_step); where F is not finite there, at an
+        // eighth and a 64th of its spacing.
+        double t = std::fmin(std::fmax(first_step(trial_.h), t_min_), t_max_);
+        for (int shrink = 0;; ++shrink) {
+            if (!take(t)) return SlopeVerdict::stopped;
+            if (tables_[count_ - 1].usable || tables_[count_ - 1].nonasymptotic) break;
+            if (shrink == 2 || t / 8.0 < t_min_) return SlopeVerdict::differs;
+            --count_;
+            t /= 8.0;
+        }
+        while (true) {
+            widen();
+            const Table *best = best_table();
+            double next = 0.0;
+            if (best == nullptr) {
+                // Only tables beyond the scale of F's features: shorter.
+                const Table *beyond = nullptr;
+                for (int i = 0; i < count_; ++i)
+                    if (tables_[i].nonasymptotic && (beyond == nullptr || tables_[i].t < beyond->t))
+                        beyond = &tables_[i];
+                if (beyond == nullptr) return SlopeVerdict::unsettled;
+                next = balanced_step(*beyond);
+            } else {
+                *estimate = slope_ + best->r;
+                if (agrees(*best)) return SlopeVerdict::agrees;
+                if (shows_error(*best)) {
+                    for (int i = 0; i < count_; ++i)
+                        if (&tables_[i] != best && tables_[i].usable && shows_error(tables_[i]) &&
+                            (tables_[i].r > 0.0) == (best->r > 0.0) && confirms(*best, tables_[i]))
+                            return SlopeVerdict::differs;
+                    bool tried = false;
+                    next = partner(*best, &tried);
+                    // No second spacing fits at all: the one table stands.
+                    if (next == 0.0 && !tried) return SlopeVerdict::differs;
+                }
+                if (next == 0.0) next = balanced_step(*best);
             }
+            if (next == 0.0 || count_ == kTables) break;
+            if (!take(next)) return SlopeVerdict::stopped;
+            // A shorter table whose scatter fell eightfold or more against
+            // the first one's: that was a feature of F, not noise, and the
+            // first table and every longer one reach beyond F's features.
+            if (count_ == 2 && tables_[1].t < tables_[0].t && tables_[1].usable && tables_[0].usable &&
+                tables_[1].level <= tables_[0].level / 8.0) {
+                tables_[0].usable = false;
+                tables_[0].nonasymptotic = true;
+            }
+            // A table that is not finite ends the steps. Close to x (within
+            // 1e4 times the first spacing, and a thousandth of each
+            // variable's size, 1 + |x_j|) it shows F undefined where the
+            // check works: an error, unless a shorter table settled the slope.
+            const Table &last = tables_[count_ - 1];
+            if (!last.usable && !last.nonasymptotic) {
+                if (last.t <= 1e4 * tables_[0].t && last.t <= near_) return SlopeVerdict::differs;
+                break;
+            }
+        }
+        return SlopeVerdict::unsettled;
+    }
+
+private:
+    static constexpr int kTables = 6;
+    // The multiple of the measured noise level (a standard deviation) that
+    // bounds its effect on a difference.
+    static constexpr double kNoiseBound = 4.0;
+    // The factor by which a longer table's noise level must exceed the one
+    // a step was planned from before it plans the next step.
+    static constexpr double kReplan = 64.0;
+
+    struct Table {
+        double t = 0.0;
+        bool usable = false;        // finite values and a convergent series
+        bool nonasymptotic = false;  // finite, but t beyond the scale of F's features
+        double r = 0.0;             // the slope error found
+        double noise = 0.0;         // the noise bound of r (widened by contradicting tables)
+        double truncation = 0.0;    // its truncation bound
+        double error = 0.0;         // its whole error bound
+        int order = 2;              // the order of the formula that gave r
+        double level = 0.0;         // F's noise level measured (or bounded) there
+        double curvature = 0.0;     // F'' along d there, less its noise bound (at least 0)
+        double floor = 0.0;         // the least noise F has there, noise_rel |F|
+        bool measured = false;      // level read where the differences behave as noise
+    };
+
+    bool agrees(const Table &tb) const {
+        return std::fabs(tb.r) <= allowed_ + tb.error && tb.error <= settle_;
+    }
+    // An error shows where r exceeds the allowance, the error of the
+    // differences and the rounding the caller's slope may carry.
+    bool shows_error(const Table &tb) const {
+        return !(std::fabs(tb.r) <= allowed_ + tb.error + slope_rounding());
+    }
+
+    // Whether two tables that both show an error confirm each other. Where
+    // one is one-sided (see partner), the error must also stand once the
+    // truncation is taken to fall as slowly as the square root of t:
+    // extrapolated from the two, r_short + (r_short - r_long) w, w =
+    // q / (1 - q), q = sqrt(t_short / t_long), it must exceed the allowance,
+    // the errors of both tables (times 1 + w and w) and the caller's
+    // rounding.
+    bool confirms(const Table &a, const Table &b) const {
+        if (centred(a.t) && centred(b.t)) return true;
+        const Table &lo = a.t < b.t ? a : b, &hi = a.t < b.t ? b : a;
+        const double q = std::sqrt(lo.t / hi.t), w = q / (1.0 - q);
+        const double r0 = lo.r + (lo.r - hi.r) * w;
+        return !(std::fabs(r0) <= allowed_ + (1.0 + w) * lo.error + w * hi.error + slope_rounding());
+    }
+
+    // The rounding the caller's slope carries where it is formed from the
+    // terms whose rounding makes F's noise: for F = |r|^2 and g = 2 J'r, a
+    // rounding dr of r that gives F a noise e (e = 2 |r| dr + dr^2, so
+    // dr = sqrt(F + e) - sqrt(F)) moves g.d by up to 2 |J d| dr, and
+    // |J d| = sqrt(F''/2); F'' the largest curvature a table resolved, e the
+    // noise of the first table (at x). Four times that bound.
+    double slope_rounding() const {
+        double curvature = 0.0;
+        for (int i = 0; i < count_; ++i)
+            if (tables_[i].usable) curvature = std::fmax(curvature, tables_[i].curvature);
+        const double f = std::fabs(trial_.f), e = tables_[0].level;
+        const double dr = std::sqrt(f + e) - std::sqrt(f);
+        return curvature > 0.0 && dr > 0.0 ? 4.0 * std::sqrt(2.0 * curvature) * dr : 0.0;
+    }
+
+    bool fits(double t) const { return t >= t_min_ && t <= t_max_; }
+    bool centred(double t) const { return 3.0 * t <= std::fmin(room_.ahead, room_.behind); }
+    bool taken(double t) const {
+        for (int i = 0; i < count_; ++i)
+            if (std::fabs(tables_[i].t - t) <= 0.05 * t) return true;
+        return false;
+    }
+
+    // The table at spacing t into tables_[count_]; false on a stop request.
+    bool take(double t) {
+        Table &tb = tables_[count_++];
+        tb = Table{};
+        tb.t = t;
+        const bool mid = centred(t);
+        const int k0 = mid ? -3 : 0;
+        double v[7], lin[7];
+        // S: the size of the terms of g.a (the rounding of the linear
+        // model); dev: the largest relative departure of a point from the
+        // lattice x + k a.
+        double S = 0.0, dev = 0.0;
+        for (int i = 0; i < 7; ++i) {
+            const int k = k0 + i;
+            if (k == 0) {
+                v[i] = trial_.f;
+                lin[i] = 0.0;
+                continue;
+            }
+            double l = 0.0;
+            bool known = k == 1 && t == trial_.h && std::isfinite(trial_.ft);
+            for (Integer j = 0; j < n_; ++j) {
+                const double a = (x_[j] + t * dir(j)) - x_[j];
+                const double p = x_[j] + k * a;
+                point_[j] = p;
+                const double moved = p - x_[j];
+                l += g_[j] * moved;
+                if (k == 1) S += std::fabs(g_[j] * moved);
+                if (a != 0.0) dev = std::fmax(dev, std::fabs(moved - k * a) / std::fabs(k * a));
+                known = known && p == x_[j] + trial_.h * d_[j];
+            }
+            lin[i] = l;
             if (known) {
-                v[j] = ft;
-            } else if (!eval(point, &v[j])) {
+                v[i] = trial_.ft;
+            } else if (!eval_(point_, &v[i])) {
                 return false;
             }
         }
-        double found = 0.0;
-        const TableNoise got = difference_table_noise(v, &found);
-        if (got == TableNoise::found) {
-            if (std::isfinite(found)) *level = std::fmax(*level, found);
-            if (second) return true;
-            second = true;
-            delta = std::fmin(delta * 37.0 / 7.0, t_cap / 6.0);
-            continue;
+        double vmax = 0.0;
+        for (double value : v) {
+            if (!std::isfinite(value)) return true;
+            vmax = std::fmax(vmax, std::fabs(value));
         }
-        if (second) return true;
-        // A table that turns from too coarse to too fine, or back, ends the
-        // search: the rounding lies between the two.
-        if (table > 0 && got != last) return true;
-        last = got;
-        delta = got == TableNoise::too_coarse ? delta / 100.0 : std::fmin(100.0 * delta, t_cap / 6.0);
-    }
-    return true;
-}
-
-// Confirms a comparison of the caller's slope (g.d, g the gradient at x)
-// with a forward difference, as described above. allowed is the
-// discrepancy the check allows; noise_rel the relative rounding level F
-// has at least; t_cap the largest distance along d the check may evaluate
-// at (infinity when unbounded); point n doubles of scratch for the trial
-// points. eval(point, &value) evaluates F and returns false when the
-// caller's function asked to stop. Returns agrees (then *estimate holds the
-// slope the differences confirmed), differs, unsettled (*estimate holds the
-// last step's slope) or stopped. A check that also reports the estimate
-// passes precise < allowed: the estimate is that of the later of the first
-// two successive steps that agree within precise (else that of the last
-// step taken).
-template <class Eval>
-SlopeVerdict confirm_slope(Integer n, const double x[], const double d[], const double g[], double slope,
-                           const ForwardTrial &trial, double allowed, double precise, double noise_rel,
-                           double t_cap, double point[], Eval eval, double *estimate) {
-    if (!std::isfinite(slope) || !std::isfinite(trial.f)) return SlopeVerdict::differs;
-    // No room along d (bounds on every side it points to): nothing can be
-    // evaluated, and nothing settled.
-    if (!(t_cap > 0.0)) return SlopeVerdict::unsettled;
-
-    double xmax = 0.0;
-    for (Integer j = 0; j < n; ++j) xmax = std::fmax(xmax, std::fabs(x[j]));
-    const double t_first = std::fmin(0.1 * (1.0 + xmax), 0.5 * t_cap);
-    // F's measured rounding level (absolute), once a disagreement asks for it.
-    double level = 0.0;
-    bool measured = false;
-    auto measure = [&]() {
-        measured = true;
-        const double delta = std::fmin(std::fmin(trial.h, std::sqrt(x02ajc())), t_cap / 6.0);
-        return measure_rounding(n, x, d, trial.f, trial.h, trial.ft, delta, t_cap, point, eval, &level);
-    };
-
-    // 2. The caller's slopes at both ends of the step bracket the quotient.
-    const double quotient = (trial.ft - trial.f) / trial.h;
-    const double width = std::fabs(trial.s1 - trial.s0);
-    if (width <= allowed) {
-        const double lo = std::fmin(trial.s0, trial.s1), hi = std::fmax(trial.s0, trial.s1);
-        const double assumed = 64.0 * noise_rel * (std::fabs(trial.f) + std::fabs(trial.ft));
-        auto outside = [&]() {
-            const double margin = allowed + std::fmax(assumed, 8.0 * level) / trial.h;
-            return quotient < lo - margin || quotient > hi + margin;
-        };
-        if (outside()) {
-            if (!measure()) return SlopeVerdict::stopped;
-            if (outside()) return SlopeVerdict::differs;
+        double rho[7], w[7];
+        for (int i = 0; i < 7; ++i) {
+            rho[i] = (v[i] - trial_.f) - lin[i];
+            w[i] = v[i];
         }
-    }
-
-    // 3. Second-order differences at decreasing steps, down to the scale of
-    // the forward test's own step.
-    constexpr int kSteps = 24;
-    SlopeVerdict evidence = SlopeVerdict::unsettled;
-    // The slope error the standing evidence showed, and how far it is known.
-    double shown = 0.0, known_to = 0.0;
-    // Evidence at a step: it stands unless the standing evidence says the
-    // opposite and knows the error closer while their ranges meet (a step
-    // whose rounding merely admits agreement does not overrule an error
-    // shown more closely before it; one whose range excludes the earlier
-    // does, as below a feature of F).
-    auto show = [&](SlopeVerdict kind, double error, double within) {
-        const bool opposite = evidence != SlopeVerdict::unsettled && kind != evidence;
-        if (opposite && within > known_to && std::fabs(error - shown) <= within + known_to) return false;
-        evidence = kind;
-        shown = error;
-        known_to = within;
-        return true;
-    };
-    // The remainder r at step t: the second-order difference at x + t d
-    // and x + 2t d (taken as twice the displacement actually made, so that
-    // the three points lie on one line whatever the rounding of x) less the
-    // caller's slope over those displacements, and the assumed rounding
-    // numerator of F there. *faithful is false, and nothing evaluated, where
-    // the rounding of x moves the step off d by more than a quarter of an
-    // element. Returns false when the caller's function asked to stop.
-    // skew: the largest relative departure of a displacement from t d (r
-    // scales with it where a slope error dominates).
-    double skew = 0.0;
-    auto remainder_at = [&](double t, double *r, double *assumed, bool *faithful) {
-        double lin1 = 0.0, lin2 = 0.0;
-        *faithful = true;
-        skew = 0.0;
-        for (Integer j = 0; j < n; ++j) {
-            point[j] = x[j] + t * d[j];
-            const double step = point[j] - x[j];
-            *faithful = *faithful && std::fabs(step - t * d[j]) <= 0.25 * std::fabs(t * d[j]);
-            if (d[j] != 0.0) skew = std::fmax(skew, std::fabs(step - t * d[j]) / std::fabs(t * d[j]));
-            lin1 += g[j] * step;
-        }
-        if (!*faithful) return true;
-        double f1 = 0.0, f2 = 0.0;
-        if (!eval(point, &f1)) return false;
-        for (Integer j = 0; j < n; ++j) {
-            point[j] = x[j] + 2.0 * (point[j] - x[j]);
-            lin2 += g[j] * (point[j] - x[j]);
-        }
-        if (!eval(point, &f2)) return false;
-        *r = ((4.0 * f1 - f2 - 3.0 * trial.f) - (4.0 * lin1 - lin2)) / (2.0 * t);
-        *assumed = noise_rel * (4.0 * std::fabs(f1) + std::fabs(f2) + 3.0 * std::fabs(trial.f));
-        return true;
-    };
-    auto rounding_at = [&](double assumed, double t) { return std::fmax(assumed, 20.0 * level) / (2.0 * t); };
-    // The evidence of a step t with remainder r, judged against the change
-    // of r from the step it is paired with (a tenth or ten times t). An
-    // error shows where r stays beyond the allowance and the rounding by
-    // more than three times that change (a truncation that falls, as it
-    // does once the steps resolve F's curvature, cannot keep it there; one
-    // that still grows as the steps shrink is no evidence either way).
-    // Agreement shows where r is within the allowance once the rounding and
-    // the truncation left at the step, at most a 99th of that change where
-    // it falls a hundredfold, are counted, and these two together stay
-    // within the allowance. 1: evidence shown and standing, 0: none,
-    // -1: the caller asked to stop.
-    auto judge = [&](double r, double assumed, double t, double change) {
-        auto shows_error = [&]() {
-            return !(std::fabs(r) <= allowed + rounding_at(assumed, t) + 3.0 * change);  // a NaN too
-        };
-        if (shows_error()) {
-            if (!measured && std::isfinite(r) && !measure()) return -1;
-            if (shows_error()) return show(SlopeVerdict::differs, r, rounding_at(assumed, t) + 3.0 * change) ? 1 : 0;
-        } else if (const double within = rounding_at(assumed, t) + change / 99.0;
-                   within <= allowed && std::fabs(r) <= allowed + within) {
-            return show(SlopeVerdict::agrees, r, within) ? 1 : 0;
-        }
-        return 0;
-    };
-    bool close_before = false, estimated = false;
-    double r_before = 0.0, r_first = 0.0, assumed_first = 0.0;
-    int taken = 0;
-    // Whether every step taken from the first down saw nothing but F's
-    // rounding (no truncation, no error beyond it).
-    bool rounding_only = true;
-    // The three steps before this one, latest first: r, the assumed
-    // rounding numerator and the step.
-    double r_past[3] = {0.0, 0.0, 0.0}, assumed_past[3] = {0.0, 0.0, 0.0}, t_past[3] = {1.0, 1.0, 1.0};
-    // A step that contradicted the standing error: its remainder and
-    // rounding (see below).
-    bool contradicted = false;
-    double r_contradicting = 0.0, rounding_contradicting = 0.0;
-    // The current run of steps whose remainders agree within a hundredth,
-    // and the longest such run with its latest remainder.
-    int run_steps = 0, held_steps = 0;
-    double held_r = 0.0;
-    double t = t_first;
-    for (int k = 0; k < kSteps; ++k, t /= 10.0) {
-        double r = 0.0, assumed = 0.0;
-        bool faithful = true;
-        if (!remainder_at(t, &r, &assumed, &faithful)) return SlopeVerdict::stopped;
-        // A step that no longer tests the slope along d ends the steps.
-        if (!faithful) break;
-        ++taken;
-        rounding_only = rounding_only && std::fabs(r) <= allowed + rounding_at(assumed, t);
-        if (k == 0) {
-            r_first = r;
-            assumed_first = assumed;
-        }
-        auto rounding = [&]() { return rounding_at(assumed, t); };
-        // Evidence that a later step contradicts, its remainder outside the
-        // range the evidence allowed by more than its own rounding and the
-        // skew of its displacements, took a truncation that falls slowly for
-        // a slope error (or the reverse): it is withdrawn. So is the error
-        // of a value that was not finite once a shorter step finds F finite
-        // (the longer one left the region where F is defined). An error
-        // within a tenth of a remainder that four successive steps or more
-        // held within a hundredth (steady over three decades of steps: no
-        // truncation falls so, and F's rounding scatters) is withdrawn
-        // only once two successive steps contradict it and agree with each
-        // other within their rounding and the allowance: a remainder that
-        // scatters from step to step below it is F's rounding beyond the
-        // level measured at x (noise that grows with the terms of F), not a
-        // truncation or a feature.
-        if (evidence != SlopeVerdict::unsettled && std::isfinite(r) &&
-            !(std::fabs(r - shown) <= known_to + rounding() + 2.0 * skew * std::fabs(r))) {
-            const bool steady_error = evidence == SlopeVerdict::differs && std::isfinite(shown) &&
-                                      held_steps >= 3 && std::fabs(shown - held_r) <= 0.1 * std::fabs(held_r);
-            if (!steady_error ||
-                (contradicted && std::fabs(r - r_contradicting) <= allowed + rounding() + rounding_contradicting)) {
-                evidence = SlopeVerdict::unsettled;
-                contradicted = false;
-            } else {
-                contradicted = true;
-                r_contradicting = r;
-                rounding_contradicting = rounding();
-            }
+        double level = 0.0;
+        const TableNoise kind = difference_table_noise(w, &level);
+        tb.floor = noise_rel_ * vmax;
+        // A table whose smooth part shows at every order bounds the noise
+        // only loosely (a few differences of the smooth part and the noise
+        // can cancel): the noise relative to |F| found at other tables
+        // counts too.
+        if (kind == TableNoise::found) {
+            tb.measured = true;
+            found_rel_ = std::fmax(found_rel_, level / vmax);
         } else {
-            contradicted = false;
+            level = std::fmax(level, found_rel_ * vmax);
         }
-        // The run of steps whose remainders agree within a hundredth, each
-        // beyond the allowance and the rounding.
-        if (k > 0 && std::isfinite(r) && std::fabs(r) > allowed + rounding() &&
-            std::fabs(r - r_before) <= 0.01 * std::fabs(r)) {
-            if (++run_steps >= held_steps) {
-                held_steps = run_steps;
-                held_r = r;
-            }
+        double eps_f = std::fmax(level, tb.floor);
+        if (kind == TableNoise::too_fine) {
+            eps_f = std::fmax(eps_f, 0.5 * (std::nextafter(vmax, std::numeric_limits<double>::infinity()) - vmax));
+        }
+        tb.level = eps_f;
+        // The estimates of orders 2, 4, 6, the gain of each formula on the
+        // values' noise, its gain on the rounding of g.(k a) (sum |w_k| |k|),
+        // and F'' (for the departure from the lattice).
+        double r[3], gain[3], lin_gain[3], curvature;
+        if (mid) {
+            const double o1 = rho[4] - rho[2], o2 = rho[5] - rho[1], o3 = rho[6] - rho[0];
+            r[0] = o1 / (2.0 * t);
+            r[1] = (8.0 * o1 - o2) / (12.0 * t);
+            r[2] = (45.0 * o1 - 9.0 * o2 + o3) / (60.0 * t);
+            gain[0] = 0.7071067811865476;  // sqrt(2)/2
+            gain[1] = 0.9501461875825050;  // sqrt(130)/12
+            gain[2] = 1.0819117174981811;  // sqrt(4214)/60
+            lin_gain[0] = 1.0;
+            lin_gain[1] = 20.0 / 12.0;
+            lin_gain[2] = 132.0 / 60.0;
+            curvature = (rho[4] + rho[2]) / (t * t);
         } else {
-            run_steps = 0;
+            r[0] = (4.0 * rho[1] - rho[2]) / (2.0 * t);
+            r[1] = (48.0 * rho[1] - 36.0 * rho[2] + 16.0 * rho[3] - 3.0 * rho[4]) / (12.0 * t);
+            r[2] = (360.0 * rho[1] - 450.0 * rho[2] + 400.0 * rho[3] - 225.0 * rho[4] + 72.0 * rho[5] -
+                    10.0 * rho[6]) /
+                   (60.0 * t);
+            gain[0] = 2.5495097567963922;   // sqrt(26)/2
+            gain[1] = 5.5839652716804870;   // sqrt(4490)/12
+            gain[2] = 12.578848396051836;   // sqrt(569618)/60
+            lin_gain[0] = 3.0;
+            lin_gain[1] = 15.0;
+            lin_gain[2] = 63.0;
+            curvature = (rho[2] - 2.0 * rho[1]) / (t * t);
         }
-        // Evidence from the second step on; a step after one whose
-        // difference was not finite is compared with nothing.
-        bool decisive = false;
-        if (k > 0 && (std::isfinite(r_before) || !std::isfinite(r))) {
-            const int got = judge(r, assumed, t, std::fabs(r - r_before));
-            if (got < 0) return SlopeVerdict::stopped;
-            decisive = got > 0;
+        const double rounding = static_cast<double>(n_) * x02ajc() * S / t;
+        // F'' from a second difference (weights 1, -2, 1: gain sqrt(6) on
+        // the noise), less its noise bound.
+        tb.curvature = std::fmax(std::fabs(curvature) - kNoiseBound * 2.4494897427831781 * eps_f / (t * t), 0.0);
+        // Beyond the scale of F's features the formulas stop converging:
+        // the change to order 6 then exceeds a quarter of the change to
+        // order 4 (within the scale of an analytic F it falls as (t/scale)^2;
+        // beside a singular derivative, as of x^1.5 at 0, it does not),
+        // and stands above the noise; so does every table longer than one
+        // that did.
+        const double change4 = std::fabs(r[1] - r[0]), change6 = std::fabs(r[2] - r[1]);
+        bool beyond = change6 > 0.25 * change4 && change6 > 2.0 * (gain[2] * eps_f / t + lin_gain[2] * rounding);
+        for (int i = 0; i + 1 < count_; ++i) beyond = beyond || (tables_[i].nonasymptotic && tables_[i].t < t);
+        if (beyond) {
+            tb.nonasymptotic = true;
+            tb.truncation = 2.0 * std::fmax(change4, change6);
+            tb.noise = kNoiseBound * gain[0] * eps_f / t;
+            tb.error = std::numeric_limits<double>::infinity();
+            return true;
         }
-        // Where truncation still hides the slope, it may show once removed:
-        // where the changes over the last four steps fall by one steady
-        // ratio rho (30 to 3000, within a factor 1.5 of each other, each
-        // change well above the rounding), the truncation left at this step
-        // is its change over rho - 1, and the slope error r minus it, known
-        // to the rounding, that removal's share of it and the truncation
-        // removed times the disagreement of the two ratios (at least a
-        // twentieth of it).
-        if (!decisive && k > 2) {
-            auto past_rounding = [&](int i) { return rounding_at(assumed_past[i], t_past[i]); };
-            const double d2 = r_past[0] - r, d1 = r_past[1] - r_past[0], d0 = r_past[2] - r_past[1];
-            const double rho2 = d1 / d2, rho1 = d0 / d1;
-            auto steady = [&]() {
-                return rho2 >= 30.0 && rho2 <= 3000.0 && rho1 >= 30.0 && rho1 <= 3000.0 && rho1 <= 1.5 * rho2 &&
-                       rho2 <= 1.5 * rho1 && std::fabs(d2) > 4.0 * (rounding() + past_rounding(0)) &&
-                       std::fabs(d1) > 4.0 * (past_rounding(0) + past_rounding(1));
-            };
-            if (steady()) {
-                const double left = d2 / (rho2 - 1.0), error = r - left;
-                const double spread = std::fmax(0.05, std::fabs(rho2 - rho1) / std::fmin(rho1, rho2));
-                auto unresolved = [&]() {
-                    return rounding() + (rounding() + past_rounding(0)) / (rho2 - 1.0) + spread * std::fabs(left);
-                };
-                if (std::fabs(error) > allowed + unresolved()) {
-                    if (!measured && !measure()) return SlopeVerdict::stopped;
-                    if (steady() && std::fabs(error) > allowed + unresolved())
-                        decisive = show(SlopeVerdict::differs, error, unresolved());
-                } else if (unresolved() <= allowed) {
-                    decisive = show(SlopeVerdict::agrees, error, unresolved());
+        tb.usable = true;
+        tb.error = std::numeric_limits<double>::infinity();
+        for (int p = 0; p < 2; ++p) {
+            const double noise = kNoiseBound * gain[p] * eps_f / t;
+            const double truncation = 2.0 * std::fabs(r[p + 1] - r[p]);
+            const double skew = dev * lin_gain[p] * std::fabs(curvature) * t;
+            const double error = noise + truncation + lin_gain[p] * rounding + skew;
+            if (error < tb.error) {
+                tb.r = r[p];
+                tb.noise = noise + lin_gain[p] * rounding + skew;
+                tb.truncation = truncation;
+                tb.error = error;
+                tb.order = 2 * p + 2;
+            }
+        }
+        return true;
+    }
+
+    // Tables whose ranges of r do not meet widen each other's noise by the
+    // gap: rounding that falls evenly along one lattice looks smooth within
+    // a table and shows only against another spacing.
+    void widen() {
+        for (int i = 0; i < count_; ++i)
+            for (int j = i + 1; j < count_; ++j) {
+                Table &a = tables_[i], &b = tables_[j];
+                if (!a.usable || !b.usable) continue;
+                const double gap = std::fabs(a.r - b.r) - (a.error + b.error);
+                if (gap > 0.0) {
+                    a.noise += gap;
+                    a.error += gap;
+                    b.noise += gap;
+                    b.error += gap;
                 }
             }
-        }
-        for (int i = 2; i > 0; --i) {
-            r_past[i] = r_past[i - 1];
-            assumed_past[i] = assumed_past[i - 1];
-            t_past[i] = t_past[i - 1];
-        }
-        r_past[0] = r;
-        assumed_past[0] = assumed;
-        t_past[0] = t;
-        r_before = r;
-        // The estimate: the later of the first two successive steps that
-        // agree within precise (the truncation error fallen below it, the
-        // rounding the smallest); else the last step's.
-        const bool close = std::fabs(r) <= precise + rounding();
-        if (!estimated) *estimate = slope + r;
-        if (close && close_before && !estimated) estimated = true;
-        close_before = close;
-        // Agreement at the forward test's own step or below it stands. An
-        // error there may still be a feature narrower than that step (a
-        // check whose step is long), which smaller steps resolve: they go
-        // on, and their agreement would overrule it.
-        if (decisive && evidence == SlopeVerdict::agrees && t <= trial.h) break;
-        // Smaller steps resolve nothing once the rounding of F alone exceeds
-        // ten times the allowance, unless no step has shown anything yet
-        // and that rounding stays within a quarter of the disagreement seen
-        // here (an error could still show below).
-        const double rounding_next = std::fmax(8.0 * noise_rel * std::fabs(trial.f), 20.0 * level) / (t / 5.0);
-        if (!(rounding_next <= 10.0 * allowed) &&
-            (evidence != SlopeVerdict::unsettled || !(rounding_next <= 0.25 * std::fabs(r))))
-            break;
     }
-    // 4. Where F's rounding hid the slope at every step from the first
-    // down (each saw nothing beyond it, or it left no step but the first;
-    // it exceeds half the allowance at the first step already), the steps
-    // above the first may resolve it (larger steps cannot undo truncation):
-    // T from the first step (where nothing but the rounding showed, from the
-    // first step at which the rounding seen there would fall within half the
-    // allowance), three at most, each paired with 10 T and 100 T, while
-    // x + 200 T d stays within the room the check may use and 1e8 times the
-    // scale of x. Agreement shows as below the first step, from the pair
-    // (T, 10 T). An error must stand against the changes over both pairs:
-    // truncation far above the scale of F's features need not fall
-    // steadily, and a change over one pair may be small by chance.
-    if (evidence == SlopeVerdict::unsettled && (taken == 1 || (taken > 1 && rounding_only)) &&
-        rounding_at(assumed_first, t_first) > 0.5 * allowed) {
-        const double reach = std::fmin(0.5 * t_cap, 1e8 * (1.0 + xmax));
-        double T = t_first, rT = r_first, aT = assumed_first;
-        while (rounding_only && 100.0 * T <= reach && rounding_at(assumed_first, T) > 0.5 * allowed) T *= 10.0;
-        bool usable = 10.0 * T <= reach;
-        if (usable && T != t_first) {
-            if (!remainder_at(T, &rT, &aT, &usable)) return SlopeVerdict::stopped;
-            usable = usable && std::isfinite(rT);
-        }
-        double rU = 0.0, aU = 0.0;
-        if (usable && !remainder_at(10.0 * T, &rU, &aU, &usable)) return SlopeVerdict::stopped;
-        // A value that is not finite far out is no evidence: the steps
-        // have left the region where F is defined.
-        usable = usable && std::isfinite(rU);
-        for (int pair = 0; pair < 3 && usable; ++pair) {
-            const double within = rounding_at(aT, T) + std::fabs(rT - rU) / 99.0;
-            if (within <= allowed && std::fabs(rT) <= allowed + within) {
-                show(SlopeVerdict::agrees, rT, within);
-                *estimate = slope + rT;
-                break;
+
+    const Table *best_table() const {
+        const Table *best = nullptr;
+        for (int i = 0; i < count_; ++i)
+            if (tables_[i].usable && (best == nullptr || tables_[i].error < best->error)) best = &tables_[i];
+        return best;
+    }
+
+    // The second spacing for an error: 7/5 or 5/7 of the first (another
+    // lattice, with neither point of one on the other), whichever predicts
+    // the smaller error (the noise scaling as 1/t, the truncation as t^p).
+    // A one-sided table (x beside a bound, where terms of F such as
+    // (x_j - bl_j)^1.5 need not be smooth, and differences from there err
+    // by a power of t that their changes of order do not show) is
+    // confirmed at a quarter of its spacing: a slope error stays, such a
+    // truncation falls. 0 when no such spacing fits or all were taken
+    // (*tried: one was).
+    double partner(const Table &tb, bool *tried) const {
+        double best = 0.0, least = std::numeric_limits<double>::infinity();
+        const bool one_sided = !centred(tb.t);
+        for (double f : {7.0 / 5.0, 5.0 / 7.0, 0.25}) {
+            if ((f == 0.25) != one_sided) continue;
+            const double t = tb.t * f;
+            if (!fits(t)) continue;
+            if (taken(t)) {
+                *tried = true;
+                continue;
             }
-            double rV = 0.0, aV = 0.0;
-            if (!(100.0 * T <= reach)) break;
-            if (!remainder_at(100.0 * T, &rV, &aV, &usable)) return SlopeVerdict::stopped;
-            if (!usable || !std::isfinite(rV)) break;
-            const int got = judge(rT, aT, T, std::fmax(std::fabs(rT - rU), std::fabs(rU - rV)));
-            if (got < 0) return SlopeVerdict::stopped;
-            // An error these steps show stands only where the first step
-            // admits it: the first step's remainder, within F's rounding
-            // there (as measured; as assumed where the tables found none)
-            // and the range the error is known to (its truncation is no
-            // larger than at these longer steps), must reach it. Far beyond
-            // the scale of F's features a remainder may hold steady without
-            // being a slope error (where the exponentials of a model have
-            // vanished F is another quadratic, and r holds the difference of
-            // its slope and F's at x); an error the first step does not
-            // admit is not settled.
-            const double first_rounding =
-                level > 0.0 ? 20.0 * level / (2.0 * t_first) : rounding_at(assumed_first, t_first);
-            if (got > 0 && evidence == SlopeVerdict::differs && std::isfinite(shown) && std::isfinite(r_first) &&
-                !(std::fabs(shown - r_first) <= first_rounding + known_to))
-                evidence = SlopeVerdict::unsettled;
-            if (got > 0) break;
-            T *= 10.0;
-            rT = rU;
-            aT = aU;
-            rU = rV;
-            aU = aV;
+            const double predicted = tb.noise / f + tb.truncation * std::pow(f, tb.order);
+            if (predicted < least) {
+                least = predicted;
+                best = t;
+            }
         }
+        return best;
     }
-    return evidence;
+
+    // The step that balances the noise and the truncation of the best table
+    // tb (see above); 0 where no step could settle the slope.
+    double balanced_step(const Table &tb) {
+        // The error a step must reach to settle anything: agreement needs
+        // settle, an error needs less than half of how far r could lie
+        // beyond the allowance.
+        const double useful = std::fmax(settle_, 0.5 * (std::fabs(tb.r) + tb.error - allowed_));
+        double noise_t = tb.noise * tb.t;  // the noise bound times the step
+        // The shortest longer table whose truncation dominates (or that
+        // reached beyond F's features): the steps between balance the two.
+        const Table *above = nullptr;
+        for (int i = 0; i < count_; ++i) {
+            const Table &c = tables_[i];
+            if (c.t > tb.t && (c.nonasymptotic || (c.usable && c.truncation > c.noise)) &&
+                (above == nullptr || c.t < above->t))
+                above = &c;
+        }
+        double t = 0.0, predicted = 0.0;
+        if (tb.noise >= tb.truncation && above == nullptr && count_ == 1 && tb.level > 16.0 * tb.floor &&
+            tb.t / 8.0 >= t_min_) {
+            // The first table scatters far above F's rounding: noise, or a
+            // feature of F about as narrow as its spacing. A table at an
+            // eighth of it tells them apart (see run) before longer ones
+            // are tried.
+            return tb.t / 8.0;
+        }
+        if (tb.noise >= tb.truncation && above == nullptr) {
+            // Noise dominates: longer, to where the noise alone falls to a
+            // quarter of settle; first within the scale of x. Where a longer
+            // table planned so measured a noise level far above tb's (F
+            // constant over cells of a few ulps of x, noisy between them:
+            // tb's points kept within one cell), its noise plans the step
+            // instead, once.
+            if (!replanned_) {
+                for (int i = 0; i < count_; ++i) {
+                    const Table &c = tables_[i];
+                    if (c.usable && c.measured && tb.measured && c.t > tb.t && c.noise >= c.truncation &&
+                        c.level > kReplan * tb.level && c.noise * c.t > noise_t) {
+                        noise_t = c.noise * c.t;
+                        replanned_ = true;
+                    }
+                }
+            }
+            double longest = 0.0;
+            for (int i = 0; i < count_; ++i) longest = std::fmax(longest, tables_[i].t);
+            const double cap = longest < 0.5 * scale_ ? scale_ : 1e4 * longest;
+            t = std::fmin(std::fmin(noise_t / (0.25 * settle_), cap), t_max_);
+            if (!(t > 1.5 * longest)) return 0.0;
+            predicted = noise_t / t;
+        } else {
+            // Truncation t_ref^-p T_ref t^p against the noise noise_t / t.
+            const Table &ref = tb.noise >= tb.truncation ? *above : tb;
+            const double q = ref.nonasymptotic ? 2.0 : ref.order;
+            const double trunc = ref.truncation / std::pow(ref.t, q);
+            if (!(trunc > 0.0)) return 0.0;
+            t = std::pow(noise_t / (q * trunc), 1.0 / (q + 1.0));
+            if (t < t_min_) blocked_ = std::fmax(blocked_, t);
+            t = std::fmax(t, t_min_);
+            if (!fits(t) || taken(t)) return 0.0;
+            if (&ref == &tb && !(t < tb.t / 1.5)) return 0.0;
+            if (&ref != &tb && !(t > 1.2 * tb.t && t < ref.t / 1.2)) return 0.0;
+            predicted = noise_t / t + trunc * std::pow(t, q);
+        }
+        if (!(predicted < tb.error / 1.5) || !(predicted <= useful)) return 0.0;
+        return t;
+    }
+
+    // d_j where the part confirmed moves x_j, else 0.
+    double dir(Integer j) const { return part_.holds(x_[j], d_[j]) ? d_[j] : 0.0; }
+
+    Integer n_;
+    const double *x_, *d_, *g_;
+    double slope_;
+    ForwardTrial trial_;
+    double allowed_, settle_, noise_rel_;
+    SlopeRoom room_;
+    double *point_;
+    Eval &eval_;
+    double scale_ = 0.0, t_min_ = 0.0, t_max_ = 0.0;
+    DirectionPart part_;
+    double blocked_ = 0.0;
+    bool replanned_ = false;  // a step was planned from a longer table's noise
+    double found_rel_ = 0.0;  // the largest noise relative to |F| a table found
+    // The longest spacing whose table keeps within a thousandth of each
+    // variable's size, 1 + |x_j|.
+    double near_ = std::numeric_limits<double>::infinity();
+    Table tables_[kTables];
+    int count_ = 0;
+};
+
+// The confirmation of a slope (see SlopeConfirmation); *estimate receives
+// the slope the differences found. Where the truncation along d asks for a
+// step shorter than the rounding of some elements of x allows (variables
+// of very different sizes: a rate of 0.7 beside an amplitude of 1e12), d
+// is split: the elements that step allows and the rest are confirmed apart
+// (the slope along d is the sum of the slopes along the two parts), each
+// with half the allowance and of settle. An error in either part is an
+// error; the slope agrees where both parts do.
+template <class Eval>
+SlopeVerdict confirm_slope(Integer n, const double x[], const double d[], const double g[], double slope,
+                           const ForwardTrial &trial, double allowed, double settle, double noise_rel,
+                           const SlopeRoom &room, double point[], Eval eval, double *estimate) {
+    // The elements whose rounding allows a step within 16 times the first
+    // (or the smallest step any element allows) are the fine part.
+    double least = std::numeric_limits<double>::infinity();
+    for (Integer j = 0; j < n; ++j)
+        if (d[j] != 0.0) least = std::fmin(least, element_step(x[j], d[j]));
+    double tau = 16.0 * std::fmax(first_step(trial.h), least);
+    const auto split_at = [&](double at) {
+        bool fine = false, coarse = false;
+        for (Integer j = 0; j < n; ++j) {
+            fine = fine || DirectionPart{DirectionPart::fine, at}.holds(x[j], d[j]);
+            coarse = coarse || DirectionPart{DirectionPart::coarse, at}.holds(x[j], d[j]);
+        }
+        return fine && coarse;
+    };
+    if (!split_at(tau)) {
+        SlopeConfirmation<Eval> whole(n, x, d, g, slope, trial, allowed, settle, noise_rel, room, point, eval);
+        const SlopeVerdict verdict = whole.run(estimate);
+        if (verdict != SlopeVerdict::unsettled || whole.blocked() == 0.0 || !split_at(whole.blocked()))
+            return verdict;
+        tau = whole.blocked();
+    }
+    double sum = slope;
+    bool agree = true;
+    for (DirectionPart::Side side : {DirectionPart::fine, DirectionPart::coarse}) {
+        SlopeConfirmation<Eval> part(n, x, d, g, slope, trial, 0.5 * allowed, 0.5 * settle, noise_rel, room, point,
+                                     eval, DirectionPart{side, tau});
+        double found = 0.0;
+        const SlopeVerdict v = part.run(&found);
+        if (v == SlopeVerdict::stopped || v == SlopeVerdict::differs) return v;
+        agree = agree && v == SlopeVerdict::agrees;
+        sum += found - part.slope();
+    }
+    *estimate = sum;
+    return agree ? SlopeVerdict::agrees : SlopeVerdict::unsettled;
 }
 
 // The comparison of the two-direction checks (the gradient check, the
@@ -603,41 +740,23 @@ inline bool forward_check_fails(double diff, double slope, double h) noexcept {
     return !(e * e < h * (1.0 + slope * slope));
 }
 
-// The confirmation of a failed comparison of those checks along d: x the
-// point (F(x) = f, the caller's gradient g), xt = x + h d the trial point
-// (F(xt) = ft, the caller's gradient gt), slope = g.d; their allowance
-// sqrt(h (1 + slope^2)), F taken to full precision, the steps bounded by
-// t_cap (infinite without bounds).
-template <class Eval>
-SlopeVerdict confirm_direction(Integer n, const double x[], const double d[], const double g[], double slope,
-                               const double xt[], const double gt[], double h, double f, double ft,
-                               double point[], Eval eval,
-                               double t_cap = std::numeric_limits<double>::infinity()) {
-    const ForwardTrial trial{h, f, ft, step_slope(n, g, x, xt, h), step_slope(n, gt, x, xt, h)};
-    double estimate = 0.0;
-    const double allowed = std::sqrt(h) * std::hypot(1.0, slope);
-    return confirm_slope(n, x, d, g, slope, trial, allowed, allowed, full_precision_noise(), t_cap, point, eval,
-                         &estimate);
-}
-
 // One direction of a two-direction check: d, the forward difference diff
-// at step h, the caller's slope g.d, the trial point xt = x + h d with F(xt)
-// = ft and the caller's gradient gt there; t_cap bounds the steps of a
-// confirmation along d (bounds on x).
+// at step h, the caller's slope g.d, F at the trial point x + h d, and the
+// room a confirmation along d has (bounds on x).
 struct CheckedDirection {
     const double *d;
     double diff, slope;
-    const double *xt, *gt;
     double ft;
-    double t_cap = std::numeric_limits<double>::infinity();
+    SlopeRoom room = {};
 };
 
 // The verdict of a two-direction check at x (F(x) = f, gradient g): each
 // direction in turn, while the earlier one shows no error, is compared and,
 // where the comparison fails or F's rounding makes its pass no evidence,
-// confirmed along itself. The verdict is differs (or stopped) as soon as
-// one direction gives it, else unsettled when one direction was not
-// settled, else agrees.
+// confirmed along itself with the comparison's allowance sqrt(h (1 + s^2))
+// (which is also the error at which agreement counts) and F taken to full
+// precision. The verdict is differs (or stopped) as soon as one direction
+// gives it, else unsettled when one direction was not settled, else agrees.
 template <class Eval>
 SlopeVerdict check_two_directions(Integer n, const double x[], const double g[], double h, double f,
                                   const CheckedDirection &first, const CheckedDirection &second, double point[],
@@ -650,8 +769,9 @@ SlopeVerdict check_two_directions(Integer n, const double x[], const double g[],
         const double allowed = std::sqrt(h) * std::hypot(1.0, c->slope);
         const bool blind = x02ajc() * std::fmax(std::fabs(f), std::fabs(c->ft)) / h > allowed;
         if (!forward_check_fails(c->diff, c->slope, h) && !blind) continue;
-        const SlopeVerdict v =
-            confirm_direction(n, x, c->d, g, c->slope, c->xt, c->gt, h, f, c->ft, point, eval, c->t_cap);
+        double estimate = 0.0;
+        const SlopeVerdict v = confirm_slope(n, x, c->d, g, c->slope, ForwardTrial{h, f, c->ft}, allowed, allowed,
+                                             full_precision_noise(), c->room, point, eval, &estimate);
         if (v == SlopeVerdict::stopped || v == SlopeVerdict::differs) return v;
         if (v == SlopeVerdict::unsettled) verdict = v;
     }

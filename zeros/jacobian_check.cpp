@@ -29,22 +29,19 @@ extern "C" ZOR_API void c05zbc(Integer n, const double x[], double fvec[], doubl
         return;
     }
     const std::size_t un = static_cast<std::size_t>(n);
-    zor::Buffer<double> work(un * un + 9 * un);
+    zor::Buffer<double> work(un * un + 7 * un);
     if (!work.ok()) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
-    // The directions, the displaced points, the gradient at x and at both
-    // displaced points, the point of a confirmation, the values and the
-    // Jacobian at a displaced point.
+    // The directions, the displaced points, the gradient at x, the point of
+    // a confirmation, the values and the Jacobian at a displaced point.
     double *u = work.data();
     double *v = u + un;
     double *xu = v + un;
     double *xv = xu + un;
     double *g = xv + un;
-    double *gu = g + un;
-    double *gv = gu + un;
-    double *point = gv + un;
+    double *point = g + un;
     double *fp = point + un;
     double *jp = fp + un;
     const double h = std::sqrt(x02ajc());
@@ -63,27 +60,21 @@ extern "C" ZOR_API void c05zbc(Integer n, const double x[], double fvec[], doubl
         const double d1 = f06eac(n, u, 1, g, 1);
         const double d2 = f06eac(n, v, 1, g, 1);
 
-        auto value_at = [&](const double dir[], double at[], double grad[]) {
+        auto value_at = [&](const double dir[], double at[]) {
             for (Integer j = 0; j < n; ++j) at[j] = x[j] + h * dir[j];
             userflag = 2;
             f(n, at, fp, jp, n, &userflag);
             userflag = 1;
             f(n, at, fp, jp, n, &userflag);
-            if (userflag >= 0) e04hez(n, n, fp, jp, n, grad);
         };
         double s1 = s0;
-        if (n != 1) {
-            value_at(u, xu, gu);
+        if (n != 1) {  // for n = 1 u is zero: its displaced point is x itself
+            value_at(u, xu);
             if (userflag >= 0) s1 = f06eac(n, fp, 1, fp, 1);
-        } else {  // u is zero: its displaced point is x itself
-            for (Integer j = 0; j < n; ++j) {
-                xu[j] = x[j];
-                gu[j] = g[j];
-            }
         }
         if (userflag >= 0) {
             const double slope1 = (s1 - s0) / h;
-            value_at(v, xv, gv);
+            value_at(v, xv);
             if (userflag >= 0) {
                 const double s2 = f06eac(n, fp, 1, fp, 1);
                 const double slope2 = (s2 - s0) / h;
@@ -101,7 +92,7 @@ extern "C" ZOR_API void c05zbc(Integer n, const double x[], double fvec[], doubl
                 };
                 using zor::optim::SlopeVerdict;
                 const SlopeVerdict verdict = zor::optim::check_two_directions(
-                    n, x, g, h, s0, {u, slope1, d1, xu, gu, s1}, {v, slope2, d2, xv, gv, s2}, point, value);
+                    n, x, g, h, s0, {u, slope1, d1, s1}, {v, slope2, d2, s2}, point, value);
                 derivative_errors = verdict == SlopeVerdict::differs;
             }
         }

@@ -426,24 +426,24 @@ ZOR_API double c05nct(Integer n, const double x[]);
  * a derivative d passes at once when (slope - d)^2 < sqrt(eps) (1 + d^2),
  * about four digits relative to max(1, |d|). A direction that fails this
  * test (or passes it while eps F / sqrt(eps) exceeds that allowance) is
- * confirmed before an error is reported, as e04hcc confirms it (the
- * Jacobian at the displaced point gives the slope there; the differences
- * at further steps, and the table that measures F's rounding along the
- * direction before an error is reported, are formed from values only): a
+ * confirmed before an error is reported, as e04hcc confirms it (tables of
+ * F at seven points along the direction, formed from values only, F's
+ * noise measured from their differences, the step balancing that noise
+ * against the truncation, an error reported once two tables show it): a
  * Jacobian right to 1e-10 passes where F curves strongly on the scale of
  * sqrt(eps), is large enough for its rounding to swamp the difference, or
  * carries the rounding of large data, and one with an element wrong by
- * 1e-4 to 1e-1, negated or swapped with another still fails where that
- * moves the derivative by eight allowances or more above F's rounding, at
- * every size of data (the rule of e04hcc, measured there); a direction
- * F's rounding hides at every step, above the first too, is not settled,
- * which is no error. Only fjac^T f enters the test, so an error in a row i with
- * f_i(x) = 0 goes unseen. f is called in pairs, Jacobian (userflag 2) then
- * values (userflag 1): at x and at two displaced points (6 calls; 4 for
- * n = 1, where one direction is zero); a confirmation by differences adds
- * two value calls (userflag 1) for each step it takes, and five or six
- * for each table of F's rounding (eleven before a Jacobian is found wrong
- * by the slopes at both ends of the step).
+ * 1e-2 or 1e-1, negated or swapped with another fails where that moves the
+ * derivative by eight allowances and a hundred times what F's noise lets
+ * the differences resolve, at every size of data (the rule of e04hcc,
+ * measured there); a direction F's noise hides at every step the check may
+ * take is not settled, which is no error. Only fjac^T f enters the test,
+ * so an error in a row i with f_i(x) = 0 goes unseen. f is called in
+ * pairs, Jacobian (userflag 2) then values (userflag 1): at x and at two
+ * displaced points (6 calls; 4 for n = 1, where one direction is zero); a
+ * confirmation adds six value calls (userflag 1) for each table it takes
+ * (five for the first, which reuses the displaced point; eleven for a
+ * Jacobian whose error shows at once).
  *
  * @param[in] n  >= 1.
  * @param[in] x  The point (not changed).
@@ -455,7 +455,7 @@ ZOR_API double c05nct(Integer n, const double x[]);
  *
  * - ZE_INT_ARG_LE: n < 1.
  * - ZE_2_INT_ARG_LT: tdfjac < n.
- * - ZE_ALLOC_FAIL: the workspace of n^2 + 9n doubles.
+ * - ZE_ALLOC_FAIL: the workspace of n^2 + 7n doubles.
  * - ZE_DERIV_ERRORS: the Jacobian and the values disagree, confirmed;
  *                     a NaN in the Jacobian at x or a NaN or infinite
  *                     value at x always counts as that.

@@ -898,20 +898,17 @@ ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, Integer n, In
  * gdx = g.dx with (f(x + h dx) - f(x)) / h, h = (1 + xnorm) sqrt_f_prec;
  * err = |gdiff - gdx| / (1 + |gdx|) (guarded). At the level
  * Zor_SimpleCheck an err >= 0.9 (or a NaN one) is confirmed before it
- * counts, as e04hcc confirms a failed direction, with the allowance
- * 0.9 (1 + |gdx|), max(f_prec, 16 eps) as the least precision of f (its
- * rounding measured along dx before an error is reported, 12 calls, 11
- * where h <= sqrt(eps)), and (when a bound lies near along dx)
- * steps that keep x + 2t dx within the room dx was scaled to: at once when
- * objfun's gradient at x + h dx (the call has flag 0; elements it leaves
- * hold -11111.0 and make that slope unknown) gives the same slope within the
- * allowance and gdiff lies outside both by more than the allowance and
- * the rounding of f; otherwise by second-order differences at decreasing
- * steps, and above the first where f's rounding hides the slope below it
- * (each adding 2 calls, flag 0). When the differences confirm gdx,
- * gdiff becomes their estimate and err is formed from it; when f's
- * rounding hid the slope at every step (not settled), gdiff and err stay
- * those of the forward difference and no error is reported. st gets
+ * counts, as e04hcc confirms a failed direction (tables of f at seven
+ * points along dx, 6 calls each with flag 0, the first at min(h, sqrt(eps))
+ * or at the smallest step the rounding of x allows), with the allowance
+ * 0.9 (1 + |gdx|), agreement counting where the differences know the slope
+ * within tol (1 + |gdx|), max(f_prec, eps) as the least precision of f,
+ * and (when a bound lies near along dx) tables that stay within a quarter
+ * of the room the bounds leave on either side of x (one-sided beside a
+ * bound).
+ * When the differences confirm gdx, gdiff becomes their estimate and err
+ * is formed from it; when they settle nothing (not settled), gdiff and err
+ * stay those of the forward difference and no error is reported. st gets
  * obj_dir_deriv, obj_fd_approx = gdiff and obj_ok = (err <= tol);
  * *inform = 211 when err >= 0.9 and neither overturned nor unsettled.
  *
@@ -922,10 +919,12 @@ ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, Integer n, In
  * x_j + 2h, h towards the farther bound) and its record filled. A
  * relative error >= 0.9 (or a NaN one) is confirmed along the element's
  * own axis, towards the farther bound, as the simple check confirms its
- * own (the same allowance, precision and rules, steps within 0.8 of the
- * room up to the bound ahead; flag as the element's calls left it): where
+ * own (the same allowance, precision and rules, agreement within
+ * tol (1 + |gradu[j]|), tables within a quarter of the room up to the
+ * bound ahead and back to the one behind; flag as the element's calls left
+ * it): where
  * the differences confirm the element, fd_approx and rel_err come from
- * their estimate; where f's rounding hides it at every step, the record
+ * their estimate; where f's noise hides it at every step, the record
  * keeps the search's values and no error counts (a right gradient of a
  * sum of squares of data 1e12, whose rounding the search's intervals do
  * not rise above, passes so). An estimate (the search's or the
@@ -4288,100 +4287,78 @@ ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta
  * u (orthogonal to the sequence; zero for n = 1) and v (components in
  * (0.1, 1)), with step h = sqrt(eps): a direction passes at once when
  * (D - g.d)^2 < h (1 + (g.d)^2), D = (f(x + h d) - f(x))/h. D carries a
- * truncation error (h/2 times the curvature of f along d) and the rounding
- * of f over h, which this test does not allow for; that rounding is about
- * eps |f| / h where f is a sum of a few terms, but a small f formed from
- * large data (a sum of squares near a least-squares fit of data 1e8)
- * carries the data's rounding, 1e-8 |f| and more. So a direction that
- * fails the test, or passes it while eps |f| / h exceeds its allowance
- * sqrt(h (1 + (g.d)^2)) (a pass there may be chance), is confirmed, and
- * a gradient is refused only where its disagreement with f exceeds what
- * f's own rounding and the truncation of the differences explain:
- * - f's rounding is measured along d when an error is in view: the
- *   difference table of f at x + j a, j = 0..6, a the forward step taken
- *   (x + h d is its second point), at a hundredfold larger or smaller
- *   spacing where that table shows no rounding, and once more at 37/7 of
- *   the spacing that showed it, the larger level standing (11 to 23 more
- *   calls);
- *   f's rounding is taken as at least 16 eps |f|;
- * - at once when objfun's gradient at x + h d gives the same slope within
- *   the allowance (f nearly linear over the step) and D lies outside both
- *   slopes by more than the allowance and f's rounding over h;
- * - otherwise by second-order differences
- *   (4 f(x + t d) - f(x + 2t d) - 3 f(x))/2t at t = (1 + max|x_i|)/10,
- *   then ten times smaller, down to h and below it until a step shows
- *   agreement (24 steps at most; fewer where the rounding of f at the next
- *   step exceeds ten times the allowance once a step has shown either, or
- *   also a quarter of the disagreement seen before that, or where the
- *   rounding of x moves a step off d). Each step is judged with the step
- *   next to it: it shows an error where its disagreement with g.d exceeds
- *   the allowance, the rounding bound (ten times the measured level over
- *   t) and three times the change between the two (the truncation at that
- *   step); it shows agreement where the disagreement left after the
- *   rounding bound and a 99th of that change (the truncation left when it
- *   falls a hundredfold) is within the allowance and those two are too;
- *   where the changes over the last four steps fall by one steady ratio
- *   rho (30 to 3000), the truncation left, the change over rho - 1, is
- *   removed and the rest judged alike, known to the spread of the ratios.
- *   The last step that showed either decides, unless it says the opposite
- *   of the one before, knows the slope error less closely and admits the
- *   same error (a step whose rounding merely admits agreement leaves an
- *   error shown closely before it standing); a later step whose
- *   difference lies outside what the standing evidence allowed, beyond its
- *   own rounding, withdraws it (a truncation that fell slowly), except
- *   an error near a remainder that four successive steps held within a
- *   hundredth: that one only two successive steps withdraw that also
- *   agree with each other within their rounding and the allowance (a
- *   remainder that scatters below it is f's rounding, as where f carries
- *   noise relative to its terms);
- * - where f's rounding already exceeds half the allowance at the first
- *   step and the steps below saw nothing beyond it (or none could be
- *   taken), by steps above the first: from the first step, or from where
- *   that rounding would fall within half the allowance, at most three
- *   steps T (x + 200 T d within 1e8 (1 + max|x_i|)), each judged with
- *   10 T for agreement and with 10 T and 100 T together for an error;
- *   that error stands only where the first step's difference admits it
- *   within f's rounding there (as measured, else as assumed) and the
- *   range the error is known to (far beyond the scale of f's features the
- *   remainder may hold steady without being a slope error: where the
- *   exponentials of a model have vanished f is another quadratic), and is
- *   otherwise not settled.
- * So one rule holds at every size of f: a slope error that the differences
- * show above f's rounding and truncation at a step by more than the
- * allowance is reported, and a right gradient is not. Where no step shows
- * either, f's rounding hides the slope at every step the check may take:
- * the direction is not settled, which is no error (a right gradient at a
- * stationary point of a strongly curved f, or of a sum of squares of large
- * data, passes so). Agreement at steps longer than a feature of f is
- * overruled by the smaller steps: a gradient that leaves out the slope of
- * a bump of width 0.01 to 3e-8, or takes a kink's slope from its far side,
- * fails wherever that shows above f's rounding at a step that resolves
- * it. Measured on sums of squares with data 1 to 1e15 (quadratics, linear
- * fits, exponential models) at random points, at the solution and one
- * unit from it: every element off by 1e-4 to 1e-1, negated or swapped with
- * another whose error along a tested direction is eight allowances or more
- * and a hundred times f's rounding over (1 + max|x_i|)/10 is reported, and
- * no right gradient; 24 calls a check on average there. A gradient right
- * but for a bump narrower than about h (1e-8) may still be refused: the
- * rounding tables take it for rounding.
+ * truncation error (h/2 times the curvature of f along d) and f's noise
+ * over h, which this test does not allow for: the rounding of f, about
+ * eps |f| / h where f is a sum of a few terms, but far more where a small
+ * f is formed from large data (a sum of squares near a least-squares fit
+ * of data 1e8 carries the data's rounding, 1e-8 |f| and more) or comes
+ * from an iterative model. So a direction that fails the test, or passes
+ * it while eps |f| / h exceeds its allowance sqrt(h (1 + (g.d)^2)) (a pass
+ * there may be chance), is confirmed, and a gradient is refused only where
+ * the differences show it wrong beyond their own error:
+ * - f is evaluated at seven points x + k a along d, a = fl(x + t d) - x,
+ *   k = -3..3 (a table of spacing t; the first at t = h, its point x + h d
+ *   reused); f's noise along d is measured from the differences of the
+ *   seven values (More and Wild's estimate of computational noise, at
+ *   least eps |f|), and the slope error by central differences of orders 2
+ *   and 4 of f less the caller's linear model g.(k a), with the truncation
+ *   taken from the change to the next order;
+ * - a table shows an error where that slope error exceeds the allowance,
+ *   four times the noise's effect, twice the truncation, the rounding of
+ *   g.(k a), and the rounding the caller's slope carries where it is
+ *   formed from the terms whose rounding is f's noise (for f = |r|^2 and
+ *   g = 2 J'r: 2 |J d| dr, dr = sqrt(f + e) - sqrt(f) the rounding of r
+ *   that gives f its noise e, |J d| = sqrt(f''/2); four times that); the
+ *   error is reported once a second table at 7/5 or 5/7 of the spacing
+ *   shows it too. A table shows agreement where the slope error is within
+ *   the allowance once the error of the differences is counted, and that
+ *   error is itself within the allowance;
+ * - otherwise the next table balances f's noise against the truncation:
+ *   a longer step where the noise dominates (the one where it falls to a
+ *   quarter of the allowance; first within a tenth of each variable's
+ *   size; planned once more from a longer table whose noise stands 64
+ *   times above that of the table it was planned from, as where f is
+ *   constant over cells of a few ulps of x and noisy between them), a
+ *   shorter one where the truncation does (where the measured
+ *   truncation, falling as t^p, meets the noise); where the first table's
+ *   scatter stands 16 times above f's rounding, one at an eighth of its
+ *   spacing first tells noise from a feature of f that narrow. Six tables
+ *   at most, and only steps whose predicted error could settle the slope;
+ *   where none can, the direction is not settled, which is no error.
+ * Variables of very different sizes (an amplitude of 1e12 beside a rate
+ * of 0.7), where no step moves the large ones past their rounding within
+ * the scale of the small ones, are confirmed in two parts, each with half
+ * the allowance. So one rule holds at every size of f: a slope error that
+ * the differences show above f's noise and their truncation by more than
+ * the allowance is reported, and a right gradient is not. Measured on
+ * least-squares fits (exponential, logistic in seconds, rational, linear,
+ * coupled) with data 1 to 1e13 and residual noise 0 to 1e-8 at a start,
+ * the solution, halfway and one unit away: no right gradient reported,
+ * and every wrong one (an element 1 % or 10 % off, of the wrong sign, two
+ * columns swapped) reported whose error along a tested direction is eight
+ * allowances or more and 16 times both what the rounding of the residuals
+ * moves g.d by and what any difference of f resolves against its noise
+ * there (1695 of the 2304 wrong ones); 20 calls a check on average there.
+ * Features of f narrower than the step a verdict was taken at are not
+ * resolved; an error hidden by f's noise at every step is not reported.
  *
  * objfun(n, x, objf, g, comm) is always called with comm->flag = 2: once at
  * x (into *objf and g) and once at each trial point (into workspace; for
  * n = 1 the point along u is x itself and not evaluated). comm->nf grows by
- * 3 (2 for n = 1), and by 2 for each step of a confirmation by
- * differences and 5 or 6 for each table of its rounding measurement (a
- * gradient found wrong costs 3 + 11 calls where the bracket of slopes shows
- * it); comm->first is cleared after the first call. comm may be
+ * 3 (2 for n = 1), and by 6 for each table of a confirmation (5 for the
+ * first, whose point x + h d the check made; a gradient whose error shows
+ * at once costs 3 + 11 calls); comm->first is cleared after the first call. comm may be
  * null: a private record (flag and nf 0, first TRUE, the rest zero) is
  * used. On return *objf and g hold f and objfun's gradient at x (after a
  * stop request, as the first call left them).
  *
- * Codes: ZE_INT_ARG_LT n < 1; ZE_ALLOC_FAIL no workspace of 8n doubles
+ * Codes: ZE_INT_ARG_LT n < 1; ZE_ALLOC_FAIL no workspace of 6n doubles
  * (nothing evaluated); ZE_USER_STOP (the flag, also stored in
  * fail->errnum) when objfun set comm->flag negative; ZE_DERIV_ERRORS when
  * a direction's confirmation shows the error (a NaN slope, or a NaN or
- * infinite f at x, fails at once; a difference that is not finite at a
- * step shows an error there); else success, a direction not settled
+ * infinite f at x, fails at once; so does f not finite within a 64th of
+ * h of x, or within 1e4 h and a thousandth of each variable's size where
+ * no table settled the slope); else success, a direction not settled
  * included.
  *
  * @param[in] n  the number of variables, >= 1.
@@ -4392,9 +4369,9 @@ ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta
  * @param[out] objf  f at x.
  * @param[out] g  n values: objfun's gradient at x.
  * @param[in,out] comm  handed to objfun; comm->nf grows by 3 (2 for
- *                      n = 1), and by 2 for each step of a confirmation;
- *                      comm->first is cleared after the first call. May be
- *                      null: a private record is used.
+ *                      n = 1), and by 5 or 6 for each table of a
+ *                      confirmation; comm->first is cleared after the first
+ *                      call. May be null: a private record is used.
  * @param[in,out] fail  the error record, or null; its code is cleared at
  *                      entry.
  */
@@ -4762,7 +4739,8 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  *                         else scaled to the room on the side with more, at
  *                         most 1, and pointed there, 0 for a variable with
  *                         equal bounds; a confirmation of a failed
- *                         comparison steps only within the room left; its
+ *                         comparison keeps within a quarter of the room
+ *                         left; its
  *                         calls count in comm->nf only), and its f and g
  *                         start the iteration (hesd := 1 on a cold start,
  *                         Zor_Init_H_S goes on as Zor_Init_All). On exit
@@ -4822,24 +4800,25 @@ ZOR_API void e04kbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl
  * (D - g.d)^2 < h (1 + (g.d)^2), D = (F(x + h d) - F(x))/h. For n = 1 the
  * first direction is zero and not evaluated. A direction that fails this
  * test (or passes it while eps F / h exceeds its allowance) is confirmed
- * before an error is reported, exactly as e04hcc confirms it (with
- * g = 2 J^T f at the trial point for the slope there, and F's rounding
- * measured along d before an error is reported): Jacobians right to 1e-10
- * pass where F curves strongly on the scale of h (a parameter of 3e-4
- * times data of 800), is as large as 1e12, or carries the rounding of
- * large data at a least-squares solution (NIST's Kirby2, Hahn1 and
- * Nelson at their certified values, sums of data 1e15 one unit from
- * their solution), and one with an element wrong by 1e-4 to 1e-1, negated
- * or swapped with another still fails where that moves g.d by eight
- * allowances sqrt(h (1 + (g.d)^2)) or more above F's rounding, at every
- * size of data (see e04hcc for the rule and the family it was measured on).
+ * before an error is reported, exactly as e04hcc confirms it (tables of F
+ * along d, F's noise measured from their differences, the step balancing
+ * that noise against the truncation, an error reported once two tables
+ * show it): Jacobians right to 1e-10 pass where F curves strongly on the
+ * scale of h (a parameter of 3e-4 times data of 800), is as large as 1e12,
+ * or carries the rounding of large data or a model's noise at a
+ * least-squares solution (NIST's Kirby2, Hahn1 and Nelson at their
+ * certified values, exponential and logistic fits at their solutions of
+ * data up to 1e13), and one with an element wrong by 1e-2 or 1e-1, negated
+ * or swapped with another fails where that moves g.d by eight allowances
+ * sqrt(h (1 + (g.d)^2)) and a hundred times what F's noise lets the
+ * differences resolve, at every size of data (see e04hcc for the rule and
+ * the family it was measured on).
  *
  * resfun is called with comm->flag = 2 at x (into fvec, m, and fjac, m rows
  * with trailing dimension tdj) and at each trial point (into workspace with
- * trailing dimension n); comm->nf grows by 3 (2 for n = 1), and by 2 for
- * each step of a confirmation by differences and 5 or 6 for each table of
- * F's rounding (3 + 11 for a Jacobian found wrong by the bracket of
- * slopes);
+ * trailing dimension n); comm->nf grows by 3 (2 for n = 1), and by 6 for
+ * each table of a confirmation (5 for the first; 3 + 11 for a Jacobian
+ * whose error shows at once);
  * comm->first is cleared after the first call. comm may be null: a private record (flag, nf 0 and first
  * TRUE, the rest zero) is used. x is not changed. On return fvec and fjac
  * hold the residuals and the caller's Jacobian at x (after a stop request,
@@ -4847,7 +4826,7 @@ ZOR_API void e04kbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl
  *
  * Codes, in check order (nothing evaluated): ZE_INT_ARG_LT n < 1;
  * ZE_2_INT_ARG_LT m < n; ZE_2_INT_ARG_LT tdj < n; ZE_ALLOC_FAIL no
- * workspace of n m + 8n + m doubles. Then ZE_USER_STOP (with the flag, also
+ * workspace of n m + 6n + m doubles. Then ZE_USER_STOP (with the flag, also
  * stored in fail->errnum before the report) when resfun set comm->flag
  * negative; ZE_DERIV_ERRORS when a direction's confirmation shows the
  * error (a NaN slope, from NaN residuals or Jacobian elements at x, fails
@@ -4865,7 +4844,8 @@ ZOR_API void e04kbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl
  *                   Jacobian at x, fjac[i*tdj + j] = df_i/dx_j.
  * @param[in] tdj  the trailing dimension of fjac, >= n.
  * @param[in,out] comm  handed to resfun; comm->nf grows by 3 (2 for
- *                      n = 1), and by 2 for each step of a confirmation;
+ *                      n = 1), and by 5 or 6 for each table of a
+ *                      confirmation;
  *                      comm->first is cleared after the first call. May be
  *                      null: a private record is used.
  * @param[in,out] fail  the error record, or null; its code is cleared at

@@ -32,15 +32,15 @@ void bounded_gradient_check(Integer n, Zor_ObjFun objfun, const double x[], doub
         return;
     }
     const std::size_t un = static_cast<std::size_t>(n);
-    // The directions u and v, the trial points along them, the gradients
-    // there, and the point and gradient area of a confirmation.
-    zor::Buffer<double> work(8 * un);
+    // The directions u and v, the trial points along them, the gradient
+    // area of the evaluations there, and the point of a confirmation.
+    zor::Buffer<double> work(6 * un);
     if (!work.ok()) {
         zor::report(fail, kName, ZE_ALLOC_FAIL);
         return;
     }
     double *const u = work.data(), *const v = u + un, *const xu = v + un, *const xv = xu + un;
-    double *const gu_t = xv + un, *const gv_t = gu_t + un, *const point = gv_t + un, *const grad = point + un;
+    double *const grad = xv + un, *const point = grad + un;
     Zor_Comm own;
     if (comm == nullptr) {
         std::memset(&own, 0, sizeof own);
@@ -59,10 +59,9 @@ void bounded_gradient_check(Integer n, Zor_ObjFun objfun, const double x[], doub
     if (going) {
         e04hcz(n, u, v);
         // Within bounds each element is kept where x_j plus it stays inside
-        // (so x + s d does for s in [0, 1]), else fitted to them; the
-        // confirmation's steps keep x + 2t d within the room left, with a
-        // margin for the rounding of the displacements it doubles.
-        double cap_u = std::numeric_limits<double>::infinity(), cap_v = cap_u;
+        // (so x + s d does for s in [0, 1]), else fitted to them; a
+        // confirmation's tables stay within the room left on either side.
+        zor::optim::SlopeRoom room_u, room_v;
         if (bl != nullptr) {
             for (double *d : {u, v})
                 for (Integer j = 0; j < n; ++j)
@@ -70,22 +69,18 @@ void bounded_gradient_check(Integer n, Zor_ObjFun objfun, const double x[], doub
                         d[j] = 0.0;
                     else if (!element_fits(d[j], bl[j], bu[j], x[j], kInfiniteBound))
                         d[j] = box_element(d[j], bl[j], bu[j], x[j], kInfiniteBound);
-            cap_u = fitted_forward_interval(n, x, u, bl, bu, kInfiniteBound, cap_u) / 1.25;
-            cap_v = fitted_forward_interval(n, x, v, bl, bu, kInfiniteBound, cap_v) / 1.25;
+            room_u = fitted_room(n, x, u, bl, bu, kInfiniteBound);
+            room_v = fitted_room(n, x, v, bl, bu, kInfiniteBound);
         }
         const double gu = f06eac(n, g, 1, u, 1), gv = f06eac(n, g, 1, v, 1);
         for (Integer j = 0; j < n; ++j) xu[j] = x[j] + h * u[j];
         double fu = *objf;
-        if (n != 1) {
-            going = call(xu, &fu, gu_t);
-        } else {  // u is zero: its trial point is x itself
-            for (Integer j = 0; j < n; ++j) gu_t[j] = g[j];
-        }
+        if (n != 1) going = call(xu, &fu, grad);  // for n = 1 u is zero: its trial point is x itself
         if (going) {
             const double du = (fu - *objf) / h;
             for (Integer j = 0; j < n; ++j) xv[j] = x[j] + h * v[j];
             double fv = *objf;
-            going = call(xv, &fv, gv_t);
+            going = call(xv, &fv, grad);
             if (going) {
                 const double dv = (fv - *objf) / h;
                 using zor::optim::SlopeVerdict;
@@ -93,8 +88,7 @@ void bounded_gradient_check(Integer n, Zor_ObjFun objfun, const double x[], doub
                 // before it counts (see optim/slope_confirmation.h).
                 auto value = [&](const double *at, double *f) { return call(at, f, grad); };
                 const SlopeVerdict verdict = zor::optim::check_two_directions(
-                    n, x, g, h, *objf, {u, du, gu, xu, gu_t, fu, cap_u}, {v, dv, gv, xv, gv_t, fv, cap_v}, point,
-                    value);
+                    n, x, g, h, *objf, {u, du, gu, fu, room_u}, {v, dv, gv, fv, room_v}, point, value);
                 if (verdict == SlopeVerdict::stopped) going = false;
                 if (verdict == SlopeVerdict::differs) zor::report(fail, kName, ZE_DERIV_ERRORS);
             }

@@ -30,20 +30,19 @@ extern "C" ZOR_API void e04yac(Integer m, Integer n, Zor_LsqResJacFun resfun, co
                                ZorError *fail) {
     zor::clear_code(fail);
     if (!zor::optim::lsq_sizes_ok(fail, kName, m, n, &tdj)) return;
-    // The directions, trial points, gradient at x and at both trial points,
-    // the point of a confirmation (8n), the trial residuals (m) and Jacobian
-    // (m n).
+    // The directions, trial points, gradient at x, the point of a
+    // confirmation (6n), the trial residuals (m) and Jacobian (m n).
     const std::size_t nn = static_cast<std::size_t>(n), mm = static_cast<std::size_t>(m);
     std::size_t mn = 0, total = 0;
-    const bool sized = zor::size_product(mm, nn, &mn) && mn <= SIZE_MAX - 8 * nn - mm;
-    if (sized) total = mn + 8 * nn + mm;
+    const bool sized = zor::size_product(mm, nn, &mn) && mn <= SIZE_MAX - 6 * nn - mm;
+    if (sized) total = mn + 6 * nn + mm;
     zor::Buffer<double> work(sized ? total : 0);
     if (!sized || !work.ok()) {
         zor::report(fail, kName, ZE_ALLOC_FAIL);
         return;
     }
     double *d1 = work.data(), *d2 = d1 + nn, *x1 = d2 + nn, *x2 = x1 + nn, *g = x2 + nn;
-    double *g1 = g + nn, *g2 = g1 + nn, *point = g2 + nn, *ft = point + nn, *jt = ft + mm;
+    double *point = g + nn, *ft = point + nn, *jt = ft + mm;
 
     Zor_Comm own;
     if (comm == nullptr) {
@@ -75,24 +74,18 @@ extern "C" ZOR_API void e04yac(Integer m, Integer n, Zor_LsqResJacFun resfun, co
         step_from(n, x, h, d1, x1);
         double f1 = f;
         bool going = true;
-        if (n != 1) {  // the first direction is zero for n = 1
-            going = trial_value(x1, &f1);
-            if (going) e04hez(m, n, ft, jt, n, g1);
-        } else {
-            for (Integer j = 0; j < n; ++j) g1[j] = g[j];
-        }
+        if (n != 1) going = trial_value(x1, &f1);  // the first direction is zero for n = 1
         if (going) {
             const double diff1 = (f1 - f) / h;
             step_from(n, x, h, d2, x2);
             double f2 = f;
             if (trial_value(x2, &f2)) {
-                e04hez(m, n, ft, jt, n, g2);
                 const double diff2 = (f2 - f) / h;
                 using zor::optim::SlopeVerdict;
                 // A failed comparison is confirmed along its own direction
                 // before it counts (see optim/slope_confirmation.h).
                 const SlopeVerdict verdict = zor::optim::check_two_directions(
-                    n, x, g, h, f, {d1, diff1, gd1, x1, g1, f1}, {d2, diff2, gd2, x2, g2, f2}, point, trial_value);
+                    n, x, g, h, f, {d1, diff1, gd1, f1}, {d2, diff2, gd2, f2}, point, trial_value);
                 if (verdict == SlopeVerdict::differs) zor::report(fail, kName, ZE_DERIV_ERRORS);
             }
         }

@@ -87,21 +87,39 @@ double box_element(double element, double bl, double bu, double xj, double bigbn
     return fits(-step) ? -step : 0.0;
 }
 
-double fitted_forward_interval(Integer n, const double x[], const double dx[], const double bl[],
-                               const double bu[], double bigbnd, double h) noexcept {
+namespace {
+
+// fitted_forward_interval along sign dx (sign 1 or -1).
+double fitted_interval(Integer n, const double x[], const double dx[], double sign, const double bl[],
+                       const double bu[], double bigbnd, double h) noexcept {
     for (Integer j = 0; j < n; ++j) {
-        if (dx[j] > 0.0 && bu[j] < bigbnd) h = std::fmin(h, (bu[j] - x[j]) / dx[j]);
-        if (dx[j] < 0.0 && bl[j] > -bigbnd) h = std::fmin(h, (bl[j] - x[j]) / dx[j]);
+        const double s = sign * dx[j];
+        if (s > 0.0 && bu[j] < bigbnd) h = std::fmin(h, (bu[j] - x[j]) / s);
+        if (s < 0.0 && bl[j] > -bigbnd) h = std::fmin(h, (bl[j] - x[j]) / s);
     }
     const auto inside = [&](double t) {
         for (Integer j = 0; j < n; ++j) {
-            const double v = x[j] + t * dx[j];
+            const double v = x[j] + t * (sign * dx[j]);
             if ((bu[j] < bigbnd && v > bu[j]) || (bl[j] > -bigbnd && v < bl[j])) return false;
         }
         return true;
     };
     for (int k = 0; k < 8 && h > 0.0 && !inside(h); ++k) h = std::nextafter(h, 0.0);
     return h;
+}
+
+}  // namespace
+
+double fitted_forward_interval(Integer n, const double x[], const double dx[], const double bl[],
+                               const double bu[], double bigbnd, double h) noexcept {
+    return fitted_interval(n, x, dx, 1.0, bl, bu, bigbnd, h);
+}
+
+SlopeRoom fitted_room(Integer n, const double x[], const double dx[], const double bl[], const double bu[],
+                      double bigbnd) noexcept {
+    const double inf = std::numeric_limits<double>::infinity();
+    return {fitted_interval(n, x, dx, 1.0, bl, bu, bigbnd, inf) / 4.0,
+            fitted_interval(n, x, dx, -1.0, bl, bu, bigbnd, inf) / 4.0};
 }
 
 }  // namespace zor::optim
@@ -198,17 +216,9 @@ extern "C" ZOR_API void e04xax(Integer n, double bigbnd, double f_prec, double t
     const double h = fitted_forward_interval(n, x, dx, bl, bu, bigbnd, (1.0 + xnorm) * sqrt_f_prec);
     for (Integer j = 0; j < n; ++j) xnew[j] = x[j] + h * dx[j];
     double f1;
-    // The caller's function need not set g at this call: the elements it
-    // leaves hold the unset value, and its slope at the far end of the step
-    // (for a confirmation) is known only when it set every element used.
-    for (Integer j = 0; j < n; ++j) g[j] = kDerivUnset;
     comm->flag = 0;
     comm->nf += 1;
     objfun(n, xnew, &f1, g, comm);
-    bool end_known = true;
-    for (Integer j = 0; j < n; ++j) end_known = end_known && (dx[j] == 0.0 || g[j] != kDerivUnset);
-    const double slope_end =
-        end_known ? zor::optim::step_slope(n, g, x, xnew, h) : std::numeric_limits<double>::quiet_NaN();
     restore_g();
     if (comm->flag < 0) return;
     Zor_Boolean fail = FALSE;
@@ -217,19 +227,20 @@ extern "C" ZOR_API void e04xax(Integer n, double bigbnd, double f_prec, double t
     bool large = !(err < 0.9);  // a NaN error too
     if (large && level == Zor_SimpleCheck) {
         // A large error is confirmed before it counts (see
-        // optim/slope_confirmation.h), with the allowance of the verdict
-        // (and of obj_ok for the estimate the report shows), f_prec as the
-        // precision of f, and trial points that stay within
-        // the room the direction was scaled to when a bound is near. An
-        // element-wise check replaces this verdict and needs none.
+        // optim/slope_confirmation.h), with the allowance of the verdict,
+        // agreement counting where the differences know the slope within
+        // the tolerance of obj_ok, f_prec as the precision of f, and tables
+        // that stay within the bounds. An element-wise check replaces this
+        // verdict and needs none.
         bool bounded = false;
         for (Integer j = 0; j < n; ++j) bounded = bounded || (dx[j] != 0.0 && (bl[j] > -bigbnd || bu[j] < bigbnd));
-        const zor::optim::ForwardTrial trial{h, fx, f1, zor::optim::step_slope(n, gradu, x, xnew, h), slope_end};
+        const zor::optim::SlopeRoom room =
+            bounded ? zor::optim::fitted_room(n, x, dx, bl, bu, bigbnd) : zor::optim::SlopeRoom{};
+        const double allowed = 0.9 * (1.0 + std::fabs(gdx));
         double estimate = 0.0;
         const zor::optim::SlopeVerdict verdict = zor::optim::confirm_slope(
-            n, x, dx, gradu, gdx, trial, 0.9 * (1.0 + std::fabs(gdx)), tol * (1.0 + std::fabs(gdx)),
-            std::fmax(f_prec, zor::optim::full_precision_noise()),
-            bounded ? 1.0 : std::numeric_limits<double>::infinity(), xnew,
+            n, x, dx, gradu, gdx, zor::optim::ForwardTrial{h, fx, f1}, allowed, tol * (1.0 + std::fabs(gdx)),
+            std::fmax(f_prec, zor::optim::full_precision_noise()), room, xnew,
             [&](const double *at, double *value) {
                 comm->flag = 0;
                 comm->nf += 1;
@@ -244,7 +255,7 @@ extern "C" ZOR_API void e04xax(Integer n, double bigbnd, double f_prec, double t
             err = f06blc(std::fabs(gdiff - gdx), 1.0 + std::fabs(gdx), &fail);
             large = false;
         }
-        // Where f's rounding hid the slope at every step the confirmation
+        // Where f's noise hid the slope at every step the confirmation
         // could take, the slope is not settled: no error, and not passed
         // either (obj_ok stays FALSE with the forward difference shown).
         if (verdict == zor::optim::SlopeVerdict::unsettled) large = false;
@@ -291,16 +302,18 @@ extern "C" ZOR_API void e04xax(Integer n, double bigbnd, double f_prec, double t
             const double sign = hh < 0.0 ? -1.0 : 1.0;
             dx[j] = sign;
             const double step = s.hopt != 0.0 ? std::fabs(s.hopt) : std::fabs(hopt0);
-            const double nan = std::numeric_limits<double>::quiet_NaN();
-            const zor::optim::ForwardTrial trial{step, fx, nan, nan, nan};
-            // The room up to the bound ahead, with a margin for the
-            // rounding of the displacements the confirmation doubles.
-            const double room = std::isfinite(edge) && std::fabs(edge) < bigbnd ? std::fabs(edge - x[j]) / 1.25
-                                                                                : std::numeric_limits<double>::infinity();
+            // A quarter of the room up to the bound ahead and back to the
+            // one behind (see fitted_room).
+            zor::optim::SlopeRoom room;
+            if (std::isfinite(edge) && std::fabs(edge) < bigbnd) room.ahead = std::fabs(edge - x[j]) / 4.0;
+            const double behind = zor::optim::bound_ahead(-sign, bl[j], bu[j], bigbnd);
+            if (std::isfinite(behind) && std::fabs(behind) < bigbnd) room.behind = std::fabs(x[j] - behind) / 4.0;
+            const double allowed = 0.9 * (1.0 + std::fabs(gj));
             double estimate = 0.0;
             const zor::optim::SlopeVerdict verdict = zor::optim::confirm_slope(
-                n, x, dx, gradu, sign * gj, trial, 0.9 * (1.0 + std::fabs(gj)), tol * (1.0 + std::fabs(gj)),
-                std::fmax(f_prec, zor::optim::full_precision_noise()), room, xnew,
+                n, x, dx, gradu, sign * gj,
+                zor::optim::ForwardTrial{step, fx, std::numeric_limits<double>::quiet_NaN()}, allowed,
+                tol * (1.0 + std::fabs(gj)), std::fmax(f_prec, zor::optim::full_precision_noise()), room, xnew,
                 [&](const double *at, double *value) {
                     comm->nf += 1;
                     objfun(n, at, value, g, comm);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "optim/slope_confirmation.h"
 #include "zorvane/e04.h"
 
 namespace zor::optim {
@@ -70,6 +71,17 @@ double box_element(double element, double bl, double bu, double xj, double bigbn
 // dx that stays within them (infinite where no bound lies ahead).
 double fitted_forward_interval(Integer n, const double x[], const double dx[], const double bl[],
                                const double bu[], double bigbnd, double h) noexcept;
+
+// The room of a confirmation along dx within the bounds: a quarter of the
+// longest multiples of dx and of -dx that keep x within them (as
+// fitted_forward_interval finds them; infinite where no bound lies that
+// way). f may stop being smooth at a bound (terms like (x_j - bl_j)^1.5,
+// or f undefined beyond it), and the differences of a table that reaches
+// close to such a point converge too slowly for their truncation to show;
+// a quarter also covers the rounding of the displacements a table
+// multiplies.
+SlopeRoom fitted_room(Integer n, const double x[], const double dx[], const double bl[], const double bu[],
+                      double bigbnd) noexcept;
 
 // Allocates the three arrays of a check state (n objective records, ncnln*n
 // constraint records and n interval records; the last two zero-filled),

@@ -180,12 +180,10 @@ TEST(DerivativeConfirmation, JacobianCheckPassesRightJacobiansTheForwardTestRefu
 
 TEST(DerivativeConfirmation, JacobianWrongByOnePercentInOneElementIsReported) {
     const NistProblem misra = zor::test::read_nist_problem("Misra1d");
-    // d r_i / d b2 of the row that weighs most, 1 % off: from the second
-    // start (strong curvature) the differences confirm the error; from the
-    // first (nearly linear over the step) it is reported by the caller's
-    // own slopes at both ends of the step, after the usual three evaluations
-    // and the eleven that measure the rounding of F along the direction
-    // (two difference tables).
+    // d r_i / d b2 of the row that weighs most, 1 % off: from both starts
+    // the error shows in the first table of the confirmation (at the forward
+    // step, whose point it reuses: five evaluations) and again in the second
+    // at 7/5 of that spacing (six), after the usual three evaluations.
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
         const Vec &x = start == 1 ? misra.start1 : misra.start2;
@@ -194,11 +192,7 @@ TEST(DerivativeConfirmation, JacobianWrongByOnePercentInOneElementIsReported) {
         g_nist.spoil = Spoil{zor::test::nist_leading_row(misra, x, 1), 1, -1, 1.01};
         const YacRun r = run_yac(misra.m(), misra.n(), nist_resjac, x);
         EXPECT_EQ(r.code, ZE_DERIV_ERRORS);
-        if (start == 1) {
-            EXPECT_EQ(r.nf, 3 + 11);
-        } else {
-            EXPECT_GT(r.nf, 3 + 11);
-        }
+        EXPECT_EQ(r.nf, 3 + 5 + 6);
     }
     // Brown at (1, 1): d r1 / d x1 1 % off, where the rounding of F (1e12)
     // alone swamps the forward difference.

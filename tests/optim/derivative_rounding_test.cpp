@@ -476,15 +476,14 @@ TEST(DerivativeRounding, ConjugateGradientCheckWithALongStep) {
 // e04dgc's simple check (e04ucy at Zor_SimpleCheck) on f = (x - C)^2 at
 // x = 0: with C = 1e30 (f = 1e60, a rounding of 1e44) the forward
 // difference misses the slope -2e30 by far more than the allowance
-// 0.9 (1 + |g.dx|), and so does every step the confirmation may take, up to
-// 1e8 times the scale of x: the slope is not settled, which is no error
-// (inform 0), and the forward difference stays in the record, not passed
-// (obj_ok FALSE). With C = 1e15 (a rounding of 1e14) the steps above the
-// first, where that rounding falls within the allowance, resolve f: the
-// right slope is no error (known to that allowance, not to obj_ok's
-// tolerance), one of the wrong sign a large error. With C = 1e3 the steps
-// below the first resolve it: the right slope passes, one of the wrong sign
-// is a large error.
+// 0.9 (1 + |g.dx|), and no step the confirmation may take (up to 1e7 times
+// the scale of x) knows it within obj_ok's tolerance: the slope is not
+// settled, which is no error (inform 0), and the forward difference stays
+// in the record, not passed (obj_ok FALSE). With C = 1e15 (a rounding of
+// 1e14) long steps, where f is still exactly a parabola, know the slope
+// within that tolerance: the right slope passes with its estimate, one of
+// the wrong sign is a large error. With C = 1e3 the steps beside the
+// forward one resolve it alike.
 void square_no_constraints(Integer, Integer, Integer, const Integer[], const double[], double[], double[],
                            Zor_Comm *) {}
 
@@ -493,7 +492,7 @@ TEST(DerivativeRounding, SimpleCheckWhereTheRoundingHidesTheSlope) {
         double C, factor;
         Integer inform;
         bool ok;
-    } cases[] = {{1e30, 1.0, 0, false}, {1e15, 1.0, 0, false},  {1e15, -1.0, 211, false},
+    } cases[] = {{1e30, 1.0, 0, false}, {1e15, 1.0, 0, true},  {1e15, -1.0, 211, false},
                  {1e3, 1.0, 0, true},    {1e3, -1.0, 211, false}};
     const double f_prec = std::pow(x02ajc(), 0.9);
     for (const auto &cs : cases) {
