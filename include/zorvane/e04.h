@@ -3915,6 +3915,31 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * success after one iteration; it now goes on to the bounded minimum
  * 2.17296e-7 (272 calls).
  *
+ * Slopes the tests cannot see. Where some |x_i| is 2^16 or more, a success
+ * also looks along each free variable whose gradient times its scale (the
+ * width of its box where it has two bounds, else |x_j| + 1) exceeds a
+ * thousandth of 1 + |f|: the tests weigh the gradient against absolute
+ * terms and pass a small slope of a large variable that still moves f far
+ * across its scale, while the matrix, whose curvature along it was never
+ * learned, predicts no decrease. f is evaluated 2 s / |g_j| away along
+ * x_j alone, s that thousandth (at the bound where that is nearer),
+ * downhill and, where f is not lower there by more than s, uphill (a slope
+ * of differences this small can carry the wrong sign); along a parabola f
+ * falls by more than s exactly where it is lower there by more than s.
+ * Where it is, the step is doubled while f falls and f taken at the lowest
+ * point of the parabola through the last three points, and the run starts
+ * afresh from the lowest point found, as from flat ground (at most three
+ * times, after which such a point ends with ZW_COND_MIN). A convex
+ * quadratic n = 3 whose variables' scales lie 1e6 apart, one about an
+ * offset of -1000, in units 2^18 to 2^26 (a box 8.5e8 wide for x_1 at 2^20,
+ * its curvature 1.6e-15) ended with code 0 3.48 above its minimum from a
+ * vertex (2^18, 2^20, 2^24); it now ends with code 0 at it (2^18) or
+ * ZW_COND_MIN where the fresh starts do not reach it. Along x_j alone the
+ * look cannot see a decrease that needs several variables to move together
+ * (from the box's centre at 2^24, x_1 and x_3 correlated 0.97, the run
+ * still ends with code 0 1.3 above the minimum), nor a variable at 0
+ * without bounds (x_1 at 2^26, whose bounds, beyond 1e10, are none).
+ *
  * The units of x. Some of the run's terms are absolute in x: the intervals a
  * cold start prepares (the first step 30 sqrt((4|f| + 1) eps), no interval
  * above sqrt(600 (4|f| + 1) eps), curvatures raised to 0.01), a variable on
@@ -4590,7 +4615,11 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * whose first step carries x3 onto its bound 4 where the exponentials
  * vanish (f = 0.0385, every gradient element exactly 0), ended there with
  * success and now goes on to f = 4.5e-8 (minimum 0) after 63 calls. Nor
- * does a success
+ * does a success come, where some |x_i| is 2^16 or more, while f falls by
+ * more than a thousandth of 1 + |f| along one free variable alone: see
+ * Slopes the tests cannot see under e04jbc (the same look; in the quadratic
+ * there e04kbc ended with code 0 3.48 above the minimum at 2^18 and 2^26).
+ * Nor does a success
  * come where the gradient of a variable held at a bound says that f falls
  * into the box beyond what the release test lets pass (below -sqrt(eps)
  * at a lower bound, above it at an upper one, and beyond the norm of the

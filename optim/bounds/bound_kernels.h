@@ -541,7 +541,103 @@ FlatGround look_beyond_flat_ground(Integer n, const Integer state[], const doubl
     return lower ? FlatGround::Plateau : FlatGround::None;
 }
 
-// How flat ground ends a run that would succeed (see look_beyond_flat_ground),
+// Slopes the tests in x cannot see, at a point that is about to end a run
+// with success where some |x_i| is 2^16 or more (below, the absolute terms
+// of the tests serve, and nothing is looked at). The tests weigh the
+// gradient against absolute terms, so a free variable of large scale whose
+// small slope still moves f far across that scale passes them, while the
+// model, whose curvature along it was never learned, predicts no decrease.
+// Such a variable j has |g_j| w_j above a thousandth s of 1 + |f|, w_j its
+// scale (the width of its box where it has two bounds, else |x_j| + 1). f is
+// looked at t = 2 s / |g_j| along x_j alone (at the bound where the room
+// there is shorter), downhill and, where f is not lower there by more than
+// s, uphill, as a slope of differences this small can carry the wrong sign.
+// Along a parabola with slope g_j and curvature c the lowest value lies
+// g_j^2 / (2 c) below f, which exceeds s exactly where f at t lies lower
+// than f - s. Where it does, the step is doubled while f falls (within the
+// room) and f looked at once more at the lowest point of the parabola
+// through the last three points; the lowest point found is ground to go on
+// from (FlatGround::GoOn, the point in xt, its value in *ft). Otherwise
+// FlatGround::None; FlatGround::Stop where the caller asked to stop.
+constexpr double kUnseenSize = 65536.0;
+template <typename Value>
+FlatGround look_along_unseen_slopes(Integer n, const Integer state[], const double x[], double f, const double g[],
+                                    const double bl[], const double bu[], double xt[], double *ft, Value value) {
+    const double significant = 1e-3 * (1.0 + std::fabs(f));
+    double largest = 0.0;
+    for (Integer i = 0; i < n; ++i) largest = std::fmax(largest, std::fabs(x[i]));
+    if (!(largest >= kUnseenSize)) return FlatGround::None;
+    for (Integer j = 0; j < n; ++j) {
+        if (state[j] <= 0 || !(g[j] != 0.0) || !std::isfinite(g[j])) continue;
+        const bool lower = !lower_absent(bl[j], bu[j]), upper = !upper_absent(bl[j], bu[j]);
+        const double w = lower && upper ? bu[j] - bl[j] : std::fabs(x[j]) + 1.0;
+        const double slope = std::fabs(g[j]);
+        if (!(slope * w > significant)) continue;
+        const double reach = 2.0 * significant / slope;
+        for (const double dir : {g[j] < 0.0 ? 1.0 : -1.0, g[j] < 0.0 ? -1.0 : 1.0}) {
+            const double room = dir > 0.0 ? (upper ? bu[j] - x[j] : HUGE_VAL) : (lower ? x[j] - bl[j] : HUGE_VAL);
+            const double t = std::fmin(reach, room);
+            if (!(t > 0.0)) continue;
+            const auto place = [&](double step) {
+                for (Integer i = 0; i < n; ++i) xt[i] = x[i];
+                xt[j] = x[j] + dir * step;
+                // Within the bounds where the step reaches one.
+                if (lower && xt[j] < bl[j]) xt[j] = bl[j];
+                if (upper && xt[j] > bu[j]) xt[j] = bu[j];
+            };
+            const auto at = [&](double step, double *fv) {
+                place(step);
+                *fv = f;
+                return value(xt, fv);
+            };
+            double f1 = f;
+            if (!at(t, &f1)) return FlatGround::Stop;
+            if (!(f1 < f - significant)) continue;
+            // Lower ground: steps doubled while f falls (within the room),
+            // then the lowest point of the parabola through the last three.
+            double ta = 0.0, fa = f, tb = t, fb = f1, tc = t, fc = f1;
+            bool bracketed = false;
+            for (int k = 0; k < 64; ++k) {
+                const double tn = std::fmin(2.0 * tb, room);
+                if (!(tn > tb)) break;
+                double fn = fb;
+                if (!at(tn, &fn)) return FlatGround::Stop;
+                if (!(fn < fb)) {
+                    tc = tn;
+                    fc = fn;
+                    bracketed = true;
+                    break;
+                }
+                ta = tb;
+                fa = fb;
+                tb = tn;
+                fb = fn;
+            }
+            if (bracketed) {
+                const double p = (tb - ta) * (fb - fc), q = (tb - tc) * (fb - fa);
+                const double den = p - q;
+                if (den != 0.0) {
+                    const double tv = tb - 0.5 * ((tb - ta) * p - (tb - tc) * q) / den;
+                    if (tv > ta && tv < tc && tv != tb) {
+                        double fv = fb;
+                        if (!at(tv, &fv)) return FlatGround::Stop;
+                        if (fv < fb) {
+                            *ft = fv;
+                            return FlatGround::GoOn;
+                        }
+                    }
+                }
+            }
+            place(tb);
+            *ft = fb;
+            return FlatGround::GoOn;
+        }
+    }
+    return FlatGround::None;
+}
+
+// How flat ground and slopes the tests cannot see end a run that would succeed
+// (see look_beyond_flat_ground and look_along_unseen_slopes),
 // each value an evaluation by objfun with the purpose word -5 and comm->flag
 // 0, counted in comm->nf and *nfev (scratch: the gradient argument, n
 // doubles): 0 where the success stands, or where *go_on is set: the run is
@@ -555,15 +651,18 @@ inline Integer end_on_flat_ground(Integer n, const Integer state[], const double
                                   bool may_go_on, bool *go_on) {
     *go_on = false;
     double ft = f;
-    const FlatGround ground = look_beyond_flat_ground(n, state, x, x0, f, g, bl, bu, xt, &ft,
-                                                      [&](const double *pt, double *fv) {
-                                                          *purpose = -5;
-                                                          comm->flag = 0;
-                                                          ++comm->nf;
-                                                          objfun(n, pt, fv, scratch, comm);
-                                                          ++*nfev;
-                                                          return comm->flag >= 0;
-                                                      });
+    const auto evaluate = [&](const double *pt, double *fv) {
+        *purpose = -5;
+        comm->flag = 0;
+        ++comm->nf;
+        objfun(n, pt, fv, scratch, comm);
+        ++*nfev;
+        return comm->flag >= 0;
+    };
+    FlatGround ground = look_beyond_flat_ground(n, state, x, x0, f, g, bl, bu, xt, &ft, evaluate);
+    if (ground == FlatGround::Stop) return ZE_USER_STOP;
+    if (ground == FlatGround::None)
+        ground = look_along_unseen_slopes(n, state, x, f, g, bl, bu, xt, &ft, evaluate);
     if (ground == FlatGround::Stop) return ZE_USER_STOP;
     if (ground == FlatGround::Plateau || (ground == FlatGround::GoOn && !may_go_on)) return ZW_COND_MIN;
     *go_on = ground == FlatGround::GoOn;

@@ -307,4 +307,114 @@ TEST(BoundUnits, FactorsOnExitAreThoseOfTheCallersUnits) {
     }
 }
 
+// ---- a badly scaled quadratic about a large offset ----
+
+// f = F (0.5 y'Hy + c'y) in y_i = (x_i - o_i) / s_i, scales s from 813 down
+// to 0.00105 (curvatures in x 1e11 apart), x_3 about an offset of -1000 with
+// only a lower bound, in units x -> 2^k x. At 2^18 and beyond the tests,
+// absolute in x, take x_1's gradient (curvature 1.6e-15 at 2^20 over a box
+// 8.5e8 wide) for zero while f still falls by 3.5 along x_1 alone, and the
+// model, which never learned that curvature, predicts nothing: both
+// minimisers ended with success 3.48 above the minimum from the vertex
+// (e04jbc at 2^18, 2^20 and 2^24, e04kbc at 2^18 and 2^26).
+const double kOffH[9] = {40.97908587510554,  32.203433574823215, 32.27391757930834,
+                         32.203433574823215, 38.26251892786285,  24.60181915275253,
+                         32.27391757930834,  24.60181915275253,  27.225651349813717};
+const double kOffC[3] = {0.447227722246494, -0.353721949873685, -2.2688735742408235};
+const double kOffO[3] = {538.2465003654967, 1.5762482181792008, -1000.0008420770583};
+const double kOffS[3] = {813.1808755072425, 0.755773450243661, 0.001047607047203892};
+const double kOffBl[3] = {-406.59043775362125, 0.6221132748781695, -1000.0};
+const double kOffBu[3] = {406.59043775362125, 1.3778867251218305, 1e20};
+const double kOffVertex[3] = {-406.59043775362125, 0.6221132748781695, -999.9958095718112};
+const double kOffF = 28.004180178803644;
+double g_off_unit = 1.0;
+Vec g_off_bl, g_off_bu;
+long g_off_outside = 0;
+
+void offset_quadratic(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm) {
+    double y[3], s = 0.0;
+    for (Integer i = 0; i < n; ++i) {
+        y[i] = (x[i] - g_off_unit * kOffO[i]) / (g_off_unit * kOffS[i]);
+        // A bound at or beyond 1e10 in size is no bound (x_1's at 2^26).
+        if ((g_off_bl[i] > -1e10 && x[i] < g_off_bl[i]) || (g_off_bu[i] < 1e10 && x[i] > g_off_bu[i])) ++g_off_outside;
+    }
+    for (Integer i = 0; i < n; ++i) {
+        double hy = 0.0;
+        for (Integer j = 0; j < n; ++j) hy += kOffH[i * 3 + j] * y[j];
+        s += y[i] * (0.5 * hy + kOffC[i]);
+        if (comm->flag == 2) g[i] = kOffF * (hy + kOffC[i]) / (g_off_unit * kOffS[i]);
+    }
+    *objf = kOffF * s;
+}
+
+// The minimum, in long double: x_2 on its upper bound, x_1 and x_3 free
+// (the stationary point of the other two, checked inside their bounds, and
+// x_2's multiplier checked of the sign that holds it there).
+long double offset_minimum() {
+    const long double y2 = (static_cast<long double>(kOffBu[1]) - kOffO[1]) / kOffS[1];
+    const long double a = kOffH[0], b = kOffH[2], d = kOffH[8];
+    const long double r1 = -(kOffC[0] + static_cast<long double>(kOffH[1]) * y2);
+    const long double r3 = -(kOffC[2] + static_cast<long double>(kOffH[7]) * y2);
+    const long double det = a * d - b * b;
+    const long double y[3] = {(r1 * d - b * r3) / det, y2, (a * r3 - b * r1) / det};
+    EXPECT_GT(kOffO[0] + kOffS[0] * y[0], kOffBl[0]);
+    EXPECT_LT(kOffO[0] + kOffS[0] * y[0], kOffBu[0]);
+    EXPECT_GT(kOffO[2] + kOffS[2] * y[2], kOffBl[2]);
+    long double s = 0.0L, g2 = kOffC[1];
+    for (int i = 0; i < 3; ++i) {
+        long double hy = 0.0L;
+        for (int j = 0; j < 3; ++j) hy += kOffH[i * 3 + j] * y[j];
+        s += y[i] * (0.5L * hy + kOffC[i]);
+        if (i == 1) g2 += hy;
+    }
+    EXPECT_LT(g2, 0.0L) << "f falls beyond x_2's upper bound";
+    return kOffF * s;
+}
+
+// From the vertex at every size 2^18 to 2^26: no success above the minimum
+// by more than a thousandth of 1 + |f| (a warning where the run cannot reach
+// it is honest), every evaluation within the bounds present.
+TEST(BoundUnits, BadlyScaledQuadraticAboutALargeOffsetIsNoSuccessAboveItsMinimum) {
+    const double fmin = static_cast<double>(offset_minimum());
+    for (const auto &[name, run] : kMinimisers) {
+        for (int k = 18; k <= 26; k += 2) {
+            SCOPED_TRACE(std::string(name) + " in units 2^" + std::to_string(k));
+            g_off_unit = std::ldexp(1.0, k);
+            Vec x(3), g(3);
+            g_off_bl.assign(3, 0.0);
+            g_off_bu.assign(3, 0.0);
+            for (int i = 0; i < 3; ++i) {
+                x[i] = g_off_unit * kOffVertex[i];
+                g_off_bl[i] = g_off_unit * kOffBl[i];
+                g_off_bu[i] = i == 2 ? 1e20 : g_off_unit * kOffBu[i];
+            }
+            g_off_outside = 0;
+            SolverOptions o;
+            o.o.step_max = 1e5 * g_off_unit;
+            Recorder rec;
+            double f = 0.0;
+            run(3, offset_quadratic, Zor_BoundsGiven, g_off_bl.data(), g_off_bu.data(), x.data(), &f, g.data(), &o.o,
+                nullptr, rec.fail());
+            const Integer code = rec.record().code;
+            EXPECT_TRUE(code == ZE_NOERROR || code == ZW_COND_MIN || code == ZW_LOCAL_SEARCH ||
+                        code == ZW_TOO_MANY_ITER)
+                << code;
+            if (code == ZE_NOERROR) {
+                EXPECT_LE(f - fmin, 1e-3 * (1.0 + std::fabs(f))) << "f " << f;
+            }
+            EXPECT_GE(f, fmin - 1e-9 * std::fabs(fmin));
+            EXPECT_EQ(g_off_outside, 0);
+            for (int i = 0; i < 3; ++i) {
+                if (g_off_bl[i] > -1e10) {
+                    EXPECT_GE(x[i], g_off_bl[i]) << "x" << i;
+                }
+                if (g_off_bu[i] < 1e10) {
+                    EXPECT_LE(x[i], g_off_bu[i]) << "x" << i;
+                }
+            }
+        }
+    }
+    g_off_unit = 1.0;
+}
+
 }  // namespace
