@@ -3929,16 +3929,21 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * Where it is, the step is doubled while f falls and f taken at the lowest
  * point of the parabola through the last three points, and the run starts
  * afresh from the lowest point found, as from flat ground (at most three
- * times, after which such a point ends with ZW_COND_MIN). A convex
- * quadratic n = 3 whose variables' scales lie 1e6 apart, one about an
- * offset of -1000, in units 2^18 to 2^26 (a box 8.5e8 wide for x_1 at 2^20,
- * its curvature 1.6e-15) ended with code 0 3.48 above its minimum from a
- * vertex (2^18, 2^20, 2^24); it now ends with code 0 at it (2^18) or
- * ZW_COND_MIN where the fresh starts do not reach it. Along x_j alone the
- * look cannot see a decrease that needs several variables to move together
- * (from the box's centre at 2^24, x_1 and x_3 correlated 0.97, the run
- * still ends with code 0 1.3 above the minimum), nor a variable at 0
- * without bounds (x_1 at 2^26, whose bounds, beyond 1e10, are none).
+ * times, after which such a point ends with ZW_COND_MIN). Where f is lower
+ * on neither side of two or more such variables (up to eight), f is taken
+ * once more for each pair of them and once at the lowest point of the
+ * quadratic in them through those values (a decrease may need them to move
+ * together); f lower there by more than s is ground to go on from as well.
+ * A success that a check of a loose success lets stand (see above) is
+ * looked at so too, and lower ground there ends the run with ZW_COND_MIN.
+ * A convex quadratic n = 3 whose variables' scales lie 1e6 apart, x_3 about
+ * an offset of -1000, in units 2^16 to 2^30 (a box 8.5e8 wide for x_1 at
+ * 2^20, its curvature 1.6e-15), from a vertex and from the box's centre
+ * (x_1 and x_3 correlated 0.97), ended with code 0 1.5 to 3.5 above its
+ * minimum in 28 of 52 runs of both minimisers; now in 4, the others at the
+ * minimum or with ZW_COND_MIN. Those 4 start x_1 at 0 at 2^25 and 2^26,
+ * where its bounds, beyond 1e10, are none: a variable at 0 without bounds
+ * has no scale by which such a slope could be told from zero.
  *
  * The units of x. Some of the run's terms are absolute in x: the intervals a
  * cold start prepares (the first step 30 sqrt((4|f| + 1) eps), no interval
@@ -4616,9 +4621,9 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * vanish (f = 0.0385, every gradient element exactly 0), ended there with
  * success and now goes on to f = 4.5e-8 (minimum 0) after 63 calls. Nor
  * does a success come, where some |x_i| is 2^16 or more, while f falls by
- * more than a thousandth of 1 + |f| along one free variable alone: see
- * Slopes the tests cannot see under e04jbc (the same look; in the quadratic
- * there e04kbc ended with code 0 3.48 above the minimum at 2^18 and 2^26).
+ * more than a thousandth of 1 + |f| along free variables of large scale
+ * whose slopes the tests cannot see: see Slopes the tests cannot see under
+ * e04jbc (the same look; the quadratic there is counted over both).
  * Nor does a success
  * come where the gradient of a variable held at a bound says that f falls
  * into the box beyond what the release test lets pass (below -sqrt(eps)

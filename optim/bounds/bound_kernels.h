@@ -557,9 +557,15 @@ FlatGround look_beyond_flat_ground(Integer n, const Integer state[], const doubl
 // than f - s. Where it does, the step is doubled while f falls (within the
 // room) and f looked at once more at the lowest point of the parabola
 // through the last three points; the lowest point found is ground to go on
-// from (FlatGround::GoOn, the point in xt, its value in *ft). Otherwise
+// from (FlatGround::GoOn, the point in xt, its value in *ft). Where f is
+// lower on neither side of two or more such variables (up to kUnseenModel
+// of them), the remaining decrease may need them to move together: the
+// quadratic in them through the values taken (one more value for each
+// pair, for the cross terms) gives a step to its lowest point, and f lower
+// there by more than s is ground to go on from too. Otherwise
 // FlatGround::None; FlatGround::Stop where the caller asked to stop.
 constexpr double kUnseenSize = 65536.0;
+constexpr int kUnseenModel = 8;
 template <typename Value>
 FlatGround look_along_unseen_slopes(Integer n, const Integer state[], const double x[], double f, const double g[],
                                     const double bl[], const double bu[], double xt[], double *ft, Value value) {
@@ -567,6 +573,13 @@ FlatGround look_along_unseen_slopes(Integer n, const Integer state[], const doub
     double largest = 0.0;
     for (Integer i = 0; i < n; ++i) largest = std::fmax(largest, std::fabs(x[i]));
     if (!(largest >= kUnseenSize)) return FlatGround::None;
+    // The variables looked at on both sides without finding lower ground
+    // (at most kUnseenModel): their positions, the slopes and curvatures of
+    // the parabolas through the three values, and the shorter of the two
+    // steps, for the cross terms.
+    int m = 0;
+    Integer which[kUnseenModel] = {};
+    double slopes[kUnseenModel] = {}, probe[kUnseenModel] = {}, curv[kUnseenModel * kUnseenModel] = {};
     for (Integer j = 0; j < n; ++j) {
         if (state[j] <= 0 || !(g[j] != 0.0) || !std::isfinite(g[j])) continue;
         const bool lower = !lower_absent(bl[j], bu[j]), upper = !upper_absent(bl[j], bu[j]);
@@ -574,6 +587,8 @@ FlatGround look_along_unseen_slopes(Integer n, const Integer state[], const doub
         const double slope = std::fabs(g[j]);
         if (!(slope * w > significant)) continue;
         const double reach = 2.0 * significant / slope;
+        int looked = 0;
+        double moved[2] = {0.0, 0.0}, values[2] = {f, f};
         for (const double dir : {g[j] < 0.0 ? 1.0 : -1.0, g[j] < 0.0 ? -1.0 : 1.0}) {
             const double room = dir > 0.0 ? (upper ? bu[j] - x[j] : HUGE_VAL) : (lower ? x[j] - bl[j] : HUGE_VAL);
             const double t = std::fmin(reach, room);
@@ -592,7 +607,12 @@ FlatGround look_along_unseen_slopes(Integer n, const Integer state[], const doub
             };
             double f1 = f;
             if (!at(t, &f1)) return FlatGround::Stop;
-            if (!(f1 < f - significant)) continue;
+            if (!(f1 < f - significant)) {
+                moved[looked] = xt[j] - x[j];
+                values[looked] = f1;
+                ++looked;
+                continue;
+            }
             // Lower ground: steps doubled while f falls (within the room),
             // then the lowest point of the parabola through the last three.
             double ta = 0.0, fa = f, tb = t, fb = f1, tc = t, fc = f1;
@@ -632,8 +652,78 @@ FlatGround look_along_unseen_slopes(Integer n, const Integer state[], const doub
             *ft = fb;
             return FlatGround::GoOn;
         }
+        // Looked at on both sides and lower on neither: a variable of the
+        // model below (the parabola through the three values).
+        if (looked == 2 && m < kUnseenModel && std::isfinite(values[0]) && std::isfinite(values[1]) &&
+            moved[0] != 0.0 && moved[1] != 0.0 && (moved[0] > 0.0) != (moved[1] > 0.0)) {
+            const double dp = std::fmax(moved[0], moved[1]), dm = std::fmin(moved[0], moved[1]);
+            const double fp = moved[0] > 0.0 ? values[0] : values[1], fm = moved[0] > 0.0 ? values[1] : values[0];
+            const double a = (fp - f) / dp, b = (fm - f) / dm;
+            const double c = 2.0 * (a - b) / (dp - dm);
+            which[m] = j;
+            slopes[m] = a - 0.5 * c * dp;
+            curv[m * kUnseenModel + m] = c;
+            probe[m] = std::fabs(dm) < dp ? dm : dp;
+            ++m;
+        }
     }
-    return FlatGround::None;
+    // Along no variable alone, f falls by s; along several together it
+    // can (a valley across variables whose coupling the run's model never
+    // learned): the quadratic through the values taken, with the cross
+    // terms from one more value for each pair, and its lowest point, where
+    // f is looked at once more.
+    if (m < 2) return FlatGround::None;
+    for (int r = 0; r < m; ++r) {
+        for (int q = 0; q < r; ++q) {
+            for (Integer i = 0; i < n; ++i) xt[i] = x[i];
+            xt[which[r]] = x[which[r]] + probe[r];
+            xt[which[q]] = x[which[q]] + probe[q];
+            double fv = f;
+            if (!value(xt, &fv)) return FlatGround::Stop;
+            const double ur = xt[which[r]] - x[which[r]], uq = xt[which[q]] - x[which[q]];
+            const double rest = fv - f - slopes[r] * ur - slopes[q] * uq - 0.5 * curv[r * kUnseenModel + r] * ur * ur -
+                                0.5 * curv[q * kUnseenModel + q] * uq * uq;
+            curv[r * kUnseenModel + q] = curv[q * kUnseenModel + r] = rest / (ur * uq);
+        }
+    }
+    // The step d: curv d = -slopes, by Cholesky (none where curv is not
+    // positive definite or a value is not finite).
+    double l[kUnseenModel * kUnseenModel] = {}, d[kUnseenModel] = {};
+    for (int r = 0; r < m; ++r) {
+        for (int q = 0; q <= r; ++q) {
+            double v = curv[r * kUnseenModel + q];
+            for (int k = 0; k < q; ++k) v -= l[r * kUnseenModel + k] * l[q * kUnseenModel + k];
+            if (q == r) {
+                if (!(v > 0.0) || !std::isfinite(v)) return FlatGround::None;
+                l[r * kUnseenModel + r] = std::sqrt(v);
+            } else {
+                l[r * kUnseenModel + q] = v / l[q * kUnseenModel + q];
+            }
+        }
+    }
+    for (int r = 0; r < m; ++r) {
+        double v = -slopes[r];
+        for (int k = 0; k < r; ++k) v -= l[r * kUnseenModel + k] * d[k];
+        d[r] = v / l[r * kUnseenModel + r];
+    }
+    for (int r = m - 1; r >= 0; --r) {
+        double v = d[r];
+        for (int k = r + 1; k < m; ++k) v -= l[k * kUnseenModel + r] * d[k];
+        d[r] = v / l[r * kUnseenModel + r];
+    }
+    for (Integer i = 0; i < n; ++i) xt[i] = x[i];
+    for (int r = 0; r < m; ++r) {
+        const Integer j = which[r];
+        if (!std::isfinite(d[r])) return FlatGround::None;
+        xt[j] = x[j] + d[r];
+        if (!lower_absent(bl[j], bu[j]) && xt[j] < bl[j]) xt[j] = bl[j];
+        if (!upper_absent(bl[j], bu[j]) && xt[j] > bu[j]) xt[j] = bu[j];
+    }
+    double fv = f;
+    if (!value(xt, &fv)) return FlatGround::Stop;
+    if (!(fv < f - significant)) return FlatGround::None;
+    *ft = fv;
+    return FlatGround::GoOn;
 }
 
 // How flat ground and slopes the tests cannot see end a run that would succeed
@@ -645,6 +735,29 @@ FlatGround look_along_unseen_slopes(Integer n, const Integer state[], const doub
 // it may not go on); ZE_USER_STOP after a stop request. A run starts afresh
 // at most kFreshStarts times.
 constexpr int kFreshStarts = 3;
+
+// The look along slopes the tests cannot see (look_along_unseen_slopes) at a
+// success that no fresh start may follow, its values taken as
+// end_on_flat_ground takes them: 0 where the success stands, ZW_COND_MIN
+// where lower ground lies along such a slope, ZE_USER_STOP after a stop
+// request.
+inline Integer end_on_unseen_slopes(Integer n, const Integer state[], const double x[], double f, const double g[],
+                                    const double bl[], const double bu[], Zor_ObjFun objfun, Zor_Comm *comm,
+                                    Integer *purpose, double scratch[], Integer *nfev, double xt[]) {
+    double ft = f;
+    const FlatGround ground =
+        look_along_unseen_slopes(n, state, x, f, g, bl, bu, xt, &ft, [&](const double *pt, double *fv) {
+            *purpose = -5;
+            comm->flag = 0;
+            ++comm->nf;
+            objfun(n, pt, fv, scratch, comm);
+            ++*nfev;
+            return comm->flag >= 0;
+        });
+    if (ground == FlatGround::Stop) return ZE_USER_STOP;
+    return ground == FlatGround::GoOn ? ZW_COND_MIN : 0;
+}
+
 inline Integer end_on_flat_ground(Integer n, const Integer state[], const double x[], const double x0[], double f,
                                   const double g[], const double bl[], const double bu[], Zor_ObjFun objfun,
                                   Zor_Comm *comm, Integer *purpose, double scratch[], Integer *nfev, double xt[],

@@ -315,8 +315,10 @@ TEST(BoundUnits, FactorsOnExitAreThoseOfTheCallersUnits) {
 // absolute in x, take x_1's gradient (curvature 1.6e-15 at 2^20 over a box
 // 8.5e8 wide) for zero while f still falls by 3.5 along x_1 alone, and the
 // model, which never learned that curvature, predicts nothing: both
-// minimisers ended with success 3.48 above the minimum from the vertex
-// (e04jbc at 2^18, 2^20 and 2^24, e04kbc at 2^18 and 2^26).
+// minimisers ended with success 3.0 to 3.5 above the minimum from the
+// vertex (e04jbc at 2^18, 2^20 and 2^24, e04kbc at 2^18 and 2^26) and 1.49
+// above it from the centre (both at 2^20 and 2^24, e04kbc at 2^18, e04jbc
+// at 2^22), where x_1 and x_3 (correlated 0.97) must move together.
 const double kOffH[9] = {40.97908587510554,  32.203433574823215, 32.27391757930834,
                          32.203433574823215, 38.26251892786285,  24.60181915275253,
                          32.27391757930834,  24.60181915275253,  27.225651349813717};
@@ -326,6 +328,7 @@ const double kOffS[3] = {813.1808755072425, 0.755773450243661, 0.001047607047203
 const double kOffBl[3] = {-406.59043775362125, 0.6221132748781695, -1000.0};
 const double kOffBu[3] = {406.59043775362125, 1.3778867251218305, 1e20};
 const double kOffVertex[3] = {-406.59043775362125, 0.6221132748781695, -999.9958095718112};
+const double kOffCentre[3] = {0.0, 1.0, -999.9979047859056};
 const double kOffF = 28.004180178803644;
 double g_off_unit = 1.0;
 Vec g_off_bl, g_off_bu;
@@ -371,45 +374,51 @@ long double offset_minimum() {
     return kOffF * s;
 }
 
-// From the vertex at every size 2^18 to 2^26: no success above the minimum
-// by more than a thousandth of 1 + |f| (a warning where the run cannot reach
-// it is honest), every evaluation within the bounds present.
+// From a vertex and from the centre of the boxes at every size 2^18 to
+// 2^26: no success above the minimum by more than a thousandth of 1 + |f|
+// (a warning where the run cannot reach it is honest), every evaluation
+// within the bounds present. Not from the centre at 2^26: x_1's bounds lie
+// beyond 1e10 there and are none, and x_1 starts at 0, with no scale by
+// which its slope (1.6e-9 times 2^-12) could be told from zero.
 TEST(BoundUnits, BadlyScaledQuadraticAboutALargeOffsetIsNoSuccessAboveItsMinimum) {
     const double fmin = static_cast<double>(offset_minimum());
     for (const auto &[name, run] : kMinimisers) {
-        for (int k = 18; k <= 26; k += 2) {
-            SCOPED_TRACE(std::string(name) + " in units 2^" + std::to_string(k));
-            g_off_unit = std::ldexp(1.0, k);
-            Vec x(3), g(3);
-            g_off_bl.assign(3, 0.0);
-            g_off_bu.assign(3, 0.0);
-            for (int i = 0; i < 3; ++i) {
-                x[i] = g_off_unit * kOffVertex[i];
-                g_off_bl[i] = g_off_unit * kOffBl[i];
-                g_off_bu[i] = i == 2 ? 1e20 : g_off_unit * kOffBu[i];
-            }
-            g_off_outside = 0;
-            SolverOptions o;
-            o.o.step_max = 1e5 * g_off_unit;
-            Recorder rec;
-            double f = 0.0;
-            run(3, offset_quadratic, Zor_BoundsGiven, g_off_bl.data(), g_off_bu.data(), x.data(), &f, g.data(), &o.o,
-                nullptr, rec.fail());
-            const Integer code = rec.record().code;
-            EXPECT_TRUE(code == ZE_NOERROR || code == ZW_COND_MIN || code == ZW_LOCAL_SEARCH ||
-                        code == ZW_TOO_MANY_ITER)
-                << code;
-            if (code == ZE_NOERROR) {
-                EXPECT_LE(f - fmin, 1e-3 * (1.0 + std::fabs(f))) << "f " << f;
-            }
-            EXPECT_GE(f, fmin - 1e-9 * std::fabs(fmin));
-            EXPECT_EQ(g_off_outside, 0);
-            for (int i = 0; i < 3; ++i) {
-                if (g_off_bl[i] > -1e10) {
-                    EXPECT_GE(x[i], g_off_bl[i]) << "x" << i;
+        for (const bool centre : {false, true}) {
+            for (int k = 18; k <= (centre ? 24 : 26); k += 2) {
+                SCOPED_TRACE(std::string(name) + (centre ? " from the centre" : " from the vertex") +
+                             " in units 2^" + std::to_string(k));
+                g_off_unit = std::ldexp(1.0, k);
+                Vec x(3), g(3);
+                g_off_bl.assign(3, 0.0);
+                g_off_bu.assign(3, 0.0);
+                for (int i = 0; i < 3; ++i) {
+                    x[i] = g_off_unit * (centre ? kOffCentre[i] : kOffVertex[i]);
+                    g_off_bl[i] = g_off_unit * kOffBl[i];
+                    g_off_bu[i] = i == 2 ? 1e20 : g_off_unit * kOffBu[i];
                 }
-                if (g_off_bu[i] < 1e10) {
-                    EXPECT_LE(x[i], g_off_bu[i]) << "x" << i;
+                g_off_outside = 0;
+                SolverOptions o;
+                o.o.step_max = 1e5 * g_off_unit;
+                Recorder rec;
+                double f = 0.0;
+                run(3, offset_quadratic, Zor_BoundsGiven, g_off_bl.data(), g_off_bu.data(), x.data(), &f, g.data(),
+                    &o.o, nullptr, rec.fail());
+                const Integer code = rec.record().code;
+                EXPECT_TRUE(code == ZE_NOERROR || code == ZW_COND_MIN || code == ZW_LOCAL_SEARCH ||
+                            code == ZW_TOO_MANY_ITER)
+                    << code;
+                if (code == ZE_NOERROR) {
+                    EXPECT_LE(f - fmin, 1e-3 * (1.0 + std::fabs(f))) << "f " << f;
+                }
+                EXPECT_GE(f, fmin - 1e-9 * std::fabs(fmin));
+                EXPECT_EQ(g_off_outside, 0);
+                for (int i = 0; i < 3; ++i) {
+                    if (g_off_bl[i] > -1e10) {
+                        EXPECT_GE(x[i], g_off_bl[i]) << "x" << i;
+                    }
+                    if (g_off_bu[i] < 1e10) {
+                        EXPECT_LE(x[i], g_off_bu[i]) << "x" << i;
+                    }
                 }
             }
         }
