@@ -3917,7 +3917,8 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  *
  * Slopes the tests cannot see. Where some |x_i| is 2^16 or more, a success
  * also looks along each free variable whose gradient times its scale (the
- * width of its box where it has two bounds, else |x_j| + 1) exceeds a
+ * width of its box where it has two bounds, else the larger of |x_j| + 1
+ * and the largest |x_i|) exceeds a
  * thousandth of 1 + |f|: the tests weigh the gradient against absolute
  * terms and pass a small slope of a large variable that still moves f far
  * across its scale, while the matrix, whose curvature along it was never
@@ -3940,10 +3941,10 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * an offset of -1000, in units 2^16 to 2^30 (a box 8.5e8 wide for x_1 at
  * 2^20, its curvature 1.6e-15), from a vertex and from the box's centre
  * (x_1 and x_3 correlated 0.97), ended with code 0 1.5 to 3.5 above its
- * minimum in 28 of 52 runs of both minimisers; now in 4, the others at the
- * minimum or with ZW_COND_MIN. Those 4 start x_1 at 0 at 2^25 and 2^26,
- * where its bounds, beyond 1e10, are none: a variable at 0 without bounds
- * has no scale by which such a slope could be told from zero.
+ * minimum in 28 of 52 runs of both minimisers; now in none: 17 end at the
+ * minimum, the others with ZW_COND_MIN (or, as before, e04jbc at 2^26
+ * and beyond with ZW_TOO_MANY_ITER or ZE_FD_INT, whose difference
+ * intervals cannot change x_2 there).
  *
  * The units of x. Some of the run's terms are absolute in x: the intervals a
  * cold start prepares (the first step 30 sqrt((4|f| + 1) eps), no interval

@@ -548,7 +548,9 @@ FlatGround look_beyond_flat_ground(Integer n, const Integer state[], const doubl
 // small slope still moves f far across that scale passes them, while the
 // model, whose curvature along it was never learned, predicts no decrease.
 // Such a variable j has |g_j| w_j above a thousandth s of 1 + |f|, w_j its
-// scale (the width of its box where it has two bounds, else |x_j| + 1). f is
+// scale: the width of its box where it has two bounds, else the larger of
+// |x_j| + 1 and the largest |x_i| (a variable at 0 with no bounds beside
+// others of 2^35 has no size of its own to be judged by). f is
 // looked at t = 2 s / |g_j| along x_j alone (at the bound where the room
 // there is shorter), downhill and, where f is not lower there by more than
 // s, uphill, as a slope of differences this small can carry the wrong sign.
@@ -583,7 +585,7 @@ FlatGround look_along_unseen_slopes(Integer n, const Integer state[], const doub
     for (Integer j = 0; j < n; ++j) {
         if (state[j] <= 0 || !(g[j] != 0.0) || !std::isfinite(g[j])) continue;
         const bool lower = !lower_absent(bl[j], bu[j]), upper = !upper_absent(bl[j], bu[j]);
-        const double w = lower && upper ? bu[j] - bl[j] : std::fabs(x[j]) + 1.0;
+        const double w = lower && upper ? bu[j] - bl[j] : std::fmax(std::fabs(x[j]) + 1.0, largest);
         const double slope = std::fabs(g[j]);
         if (!(slope * w > significant)) continue;
         const double reach = 2.0 * significant / slope;

@@ -377,14 +377,13 @@ long double offset_minimum() {
 // From a vertex and from the centre of the boxes at every size 2^18 to
 // 2^26: no success above the minimum by more than a thousandth of 1 + |f|
 // (a warning where the run cannot reach it is honest), every evaluation
-// within the bounds present. Not from the centre at 2^26: x_1's bounds lie
-// beyond 1e10 there and are none, and x_1 starts at 0, with no scale by
-// which its slope (1.6e-9 times 2^-12) could be told from zero.
+// within the bounds present (at 2^26 x_1's, beyond 1e10, are none, and
+// x_1 starts at 0 from the centre).
 TEST(BoundUnits, BadlyScaledQuadraticAboutALargeOffsetIsNoSuccessAboveItsMinimum) {
     const double fmin = static_cast<double>(offset_minimum());
     for (const auto &[name, run] : kMinimisers) {
         for (const bool centre : {false, true}) {
-            for (int k = 18; k <= (centre ? 24 : 26); k += 2) {
+            for (int k = 18; k <= 26; k += 2) {
                 SCOPED_TRACE(std::string(name) + (centre ? " from the centre" : " from the vertex") +
                              " in units 2^" + std::to_string(k));
                 g_off_unit = std::ldexp(1.0, k);
