@@ -3916,22 +3916,26 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * 2.17296e-7 (272 calls).
  *
  * Slopes the tests cannot see. Where some |x_i| is 2^16 or more, a success
- * also looks along each free variable whose gradient times its scale (the
+ * also looks along each variable (free, or held at a bound where its
+ * gradient says f falls into the box) whose gradient times its scale (the
  * width of its box where it has two bounds, else the larger of |x_j| + 1
- * and the largest |x_i|) exceeds a
- * thousandth of 1 + |f|: the tests weigh the gradient against absolute
- * terms and pass a small slope of a large variable that still moves f far
- * across its scale, while the matrix, whose curvature along it was never
- * learned, predicts no decrease. f is evaluated 2 s / |g_j| away along
- * x_j alone, s that thousandth (at the bound where that is nearer),
- * downhill and, where f is not lower there by more than s, uphill (a slope
- * of differences this small can carry the wrong sign); along a parabola f
- * falls by more than s exactly where it is lower there by more than s.
- * Where it is, the step is doubled while f falls and f taken at the lowest
+ * and the largest |x_i|) exceeds a thousandth s of 1 + |f|: the tests weigh
+ * the gradient against absolute terms and pass a small slope of a large
+ * variable that still moves f far across its scale (nor release it from a
+ * bound), while the matrix, whose curvature along it was never learned,
+ * predicts no decrease. f is evaluated 2 s / |g_j| away along x_j alone
+ * (at the bound where that is nearer), downhill and, for a free variable
+ * where f is not lower there by more than s, uphill (a slope of
+ * differences this small can carry the wrong sign); along a parabola f
+ * falls by more than s exactly where it is lower there by more than s. A
+ * free variable whose difference gradient is exactly 0 (intervals too
+ * short to change f beside variables of such size) is looked at a
+ * thousandth of its scale away on either side. Where f is lower by more
+ * than s, the step is doubled while f falls and f taken at the lowest
  * point of the parabola through the last three points, and the run starts
  * afresh from the lowest point found, as from flat ground (at most three
  * times, after which such a point ends with ZW_COND_MIN). Where f is lower
- * on neither side of two or more such variables (up to eight), f is taken
+ * on neither side of two or more free variables (up to eight), f is taken
  * once more for each pair of them and once at the lowest point of the
  * quadratic in them through those values (a decrease may need them to move
  * together); f lower there by more than s is ground to go on from as well.

@@ -544,28 +544,30 @@ FlatGround look_beyond_flat_ground(Integer n, const Integer state[], const doubl
 // Slopes the tests in x cannot see, at a point that is about to end a run
 // with success where some |x_i| is 2^16 or more (below, the absolute terms
 // of the tests serve, and nothing is looked at). The tests weigh the
-// gradient against absolute terms, so a free variable of large scale whose
-// small slope still moves f far across that scale passes them, while the
-// model, whose curvature along it was never learned, predicts no decrease.
-// Such a variable j has |g_j| w_j above a thousandth s of 1 + |f|, w_j its
-// scale: the width of its box where it has two bounds, else the larger of
-// |x_j| + 1 and the largest |x_i| (a variable at 0 with no bounds beside
-// others of 2^35 has no size of its own to be judged by). f is
-// looked at t = 2 s / |g_j| along x_j alone (at the bound where the room
-// there is shorter), downhill and, where f is not lower there by more than
-// s, uphill, as a slope of differences this small can carry the wrong sign.
-// Along a parabola with slope g_j and curvature c the lowest value lies
-// g_j^2 / (2 c) below f, which exceeds s exactly where f at t lies lower
-// than f - s. Where it does, the step is doubled while f falls (within the
-// room) and f looked at once more at the lowest point of the parabola
-// through the last three points; the lowest point found is ground to go on
-// from (FlatGround::GoOn, the point in xt, its value in *ft). Where f is
-// lower on neither side of two or more such variables (up to kUnseenModel
-// of them), the remaining decrease may need them to move together: the
-// quadratic in them through the values taken (one more value for each
-// pair, for the cross terms) gives a step to its lowest point, and f lower
-// there by more than s is ground to go on from too. Otherwise
-// FlatGround::None; FlatGround::Stop where the caller asked to stop.
+// gradient against absolute terms, so a variable of large scale whose small
+// slope still moves f far across that scale passes them (and is not
+// released from a bound), while the model, whose curvature along it was
+// never learned, predicts no decrease. Such a variable j (free, or held at
+// a bound where its gradient says f falls into the box) has |g_j| w_j above
+// a thousandth s of 1 + |f|, w_j its scale: the width of its box where it
+// has two bounds, else the larger of |x_j| + 1 and the largest |x_i| (a
+// variable at 0 with no bounds beside others of 2^35 has no size of its own
+// to be judged by). f is looked at t = 2 s / |g_j| along x_j alone (at the
+// bound where the room there is shorter), downhill and, for a free
+// variable where f is not lower there by more than s, uphill, as a slope of
+// differences this small can carry the wrong sign. Along a parabola with
+// slope g_j and curvature c the lowest value lies g_j^2 / (2 c) below f,
+// which exceeds s exactly where f at t lies lower than f - s. Where it
+// does, the step is doubled while f falls (within the room) and f looked at
+// once more at the lowest point of the parabola through the last three
+// points; the lowest point found is ground to go on from (FlatGround::GoOn,
+// the point in xt, its value in *ft). Where f is lower on neither side of
+// two or more free variables (up to kUnseenModel of them), the remaining
+// decrease may need them to move together: the quadratic in them through
+// the values taken (one more value for each pair, for the cross terms)
+// gives a step to its lowest point, and f lower there by more than s is
+// ground to go on from too. Otherwise FlatGround::None; FlatGround::Stop
+// where the caller asked to stop.
 constexpr double kUnseenSize = 65536.0;
 constexpr int kUnseenModel = 8;
 template <typename Value>
@@ -583,15 +585,29 @@ FlatGround look_along_unseen_slopes(Integer n, const Integer state[], const doub
     Integer which[kUnseenModel] = {};
     double slopes[kUnseenModel] = {}, probe[kUnseenModel] = {}, curv[kUnseenModel * kUnseenModel] = {};
     for (Integer j = 0; j < n; ++j) {
-        if (state[j] <= 0 || !(g[j] != 0.0) || !std::isfinite(g[j])) continue;
+        if (!std::isfinite(g[j])) continue;
+        // A variable held at a bound is looked at into the box alone, where
+        // its gradient says f falls that way.
+        const bool held = state[j] <= 0;
+        if (held && g[j] == 0.0) continue;
+        if (held) {
+            if (fixed_bounds(bl[j], bu[j])) continue;
+            const bool at_lower = state[j] == -2 || state[j] == -5 || (state[j] == -3 && x[j] == bl[j]);
+            const bool at_upper = state[j] == -1 || state[j] == -4 || (state[j] == -3 && x[j] == bu[j]);
+            if (!((at_lower && g[j] < 0.0) || (at_upper && g[j] > 0.0))) continue;
+        }
         const bool lower = !lower_absent(bl[j], bu[j]), upper = !upper_absent(bl[j], bu[j]);
         const double w = lower && upper ? bu[j] - bl[j] : std::fmax(std::fabs(x[j]) + 1.0, largest);
         const double slope = std::fabs(g[j]);
-        if (!(slope * w > significant)) continue;
-        const double reach = 2.0 * significant / slope;
+        // A free variable whose difference gradient is exactly 0 beside
+        // others of such size (intervals too short to change f) is looked
+        // at a thousandth of its scale away on either side.
+        if (!(slope * w > significant) && !(slope == 0.0 && std::isfinite(w))) continue;
+        const double reach = slope > 0.0 ? 2.0 * significant / slope : 1e-3 * w;
         int looked = 0;
         double moved[2] = {0.0, 0.0}, values[2] = {f, f};
         for (const double dir : {g[j] < 0.0 ? 1.0 : -1.0, g[j] < 0.0 ? -1.0 : 1.0}) {
+            if (held && dir != (g[j] < 0.0 ? 1.0 : -1.0)) break;  // not out of the box
             const double room = dir > 0.0 ? (upper ? bu[j] - x[j] : HUGE_VAL) : (lower ? x[j] - bl[j] : HUGE_VAL);
             const double t = std::fmin(reach, room);
             if (!(t > 0.0)) continue;
