@@ -3916,29 +3916,39 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * 2.17296e-7 (272 calls).
  *
  * Slopes the tests cannot see. Where some |x_i| is 2^16 or more, a success
- * also looks along each free variable whose gradient times its scale (the
- * width of its box where it has two bounds, else |x_j| + 1) exceeds a
- * thousandth of 1 + |f|: the tests weigh the gradient against absolute
- * terms and pass a small slope of a large variable that still moves f far
- * across its scale, while the matrix, whose curvature along it was never
- * learned, predicts no decrease. f is evaluated 2 s / |g_j| away along
- * x_j alone, s that thousandth (at the bound where that is nearer),
- * downhill and, where f is not lower there by more than s, uphill (a slope
- * of differences this small can carry the wrong sign); along a parabola f
- * falls by more than s exactly where it is lower there by more than s.
- * Where it is, the step is doubled while f falls and f taken at the lowest
+ * also looks along each variable (free, or held at a bound where its
+ * gradient says f falls into the box) whose gradient times its scale (the
+ * width of its box where it has two bounds, else the larger of |x_j| + 1
+ * and the largest |x_i|) exceeds a thousandth s of 1 + |f|: the tests weigh
+ * the gradient against absolute terms and pass a small slope of a large
+ * variable that still moves f far across its scale (nor release it from a
+ * bound), while the matrix, whose curvature along it was never learned,
+ * predicts no decrease. f is evaluated 2 s / |g_j| away along x_j alone
+ * (at the bound where that is nearer), downhill and, for a free variable
+ * where f is not lower there by more than s, uphill (a slope of
+ * differences this small can carry the wrong sign); along a parabola f
+ * falls by more than s exactly where it is lower there by more than s. A
+ * free variable whose difference gradient is exactly 0 (intervals too
+ * short to change f beside variables of such size) is looked at a
+ * thousandth of its scale away on either side. Where f is lower by more
+ * than s, the step is doubled while f falls and f taken at the lowest
  * point of the parabola through the last three points, and the run starts
  * afresh from the lowest point found, as from flat ground (at most three
- * times, after which such a point ends with ZW_COND_MIN). A convex
- * quadratic n = 3 whose variables' scales lie 1e6 apart, one about an
- * offset of -1000, in units 2^18 to 2^26 (a box 8.5e8 wide for x_1 at 2^20,
- * its curvature 1.6e-15) ended with code 0 3.48 above its minimum from a
- * vertex (2^18, 2^20, 2^24); it now ends with code 0 at it (2^18) or
- * ZW_COND_MIN where the fresh starts do not reach it. Along x_j alone the
- * look cannot see a decrease that needs several variables to move together
- * (from the box's centre at 2^24, x_1 and x_3 correlated 0.97, the run
- * still ends with code 0 1.3 above the minimum), nor a variable at 0
- * without bounds (x_1 at 2^26, whose bounds, beyond 1e10, are none).
+ * times, after which such a point ends with ZW_COND_MIN). Where f is lower
+ * on neither side of two or more free variables (up to eight), f is taken
+ * once more for each pair of them and once at the lowest point of the
+ * quadratic in them through those values (a decrease may need them to move
+ * together); f lower there by more than s is ground to go on from as well.
+ * A success that a check of a loose success lets stand (see above) is
+ * looked at so too, and lower ground there ends the run with ZW_COND_MIN.
+ * A convex quadratic n = 3 whose variables' scales lie 1e6 apart, x_3 about
+ * an offset of -1000, in units 2^16 to 2^30 (a box 8.5e8 wide for x_1 at
+ * 2^20, its curvature 1.6e-15), from a vertex and from the box's centre
+ * (x_1 and x_3 correlated 0.97), ended with code 0 1.5 to 3.5 above its
+ * minimum in 28 of 52 runs of both minimisers; now in none: 17 end at the
+ * minimum, the others with ZW_COND_MIN (or, as before, e04jbc at 2^26
+ * and beyond with ZW_TOO_MANY_ITER or ZE_FD_INT, whose difference
+ * intervals cannot change x_2 there).
  *
  * The units of x. Some of the run's terms are absolute in x: the intervals a
  * cold start prepares (the first step 30 sqrt((4|f| + 1) eps), no interval
@@ -4616,9 +4626,9 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * vanish (f = 0.0385, every gradient element exactly 0), ended there with
  * success and now goes on to f = 4.5e-8 (minimum 0) after 63 calls. Nor
  * does a success come, where some |x_i| is 2^16 or more, while f falls by
- * more than a thousandth of 1 + |f| along one free variable alone: see
- * Slopes the tests cannot see under e04jbc (the same look; in the quadratic
- * there e04kbc ended with code 0 3.48 above the minimum at 2^18 and 2^26).
+ * more than a thousandth of 1 + |f| along free variables of large scale
+ * whose slopes the tests cannot see: see Slopes the tests cannot see under
+ * e04jbc (the same look; the quadratic there is counted over both).
  * Nor does a success
  * come where the gradient of a variable held at a bound says that f falls
  * into the box beyond what the release test lets pass (below -sqrt(eps)

@@ -544,22 +544,32 @@ FlatGround look_beyond_flat_ground(Integer n, const Integer state[], const doubl
 // Slopes the tests in x cannot see, at a point that is about to end a run
 // with success where some |x_i| is 2^16 or more (below, the absolute terms
 // of the tests serve, and nothing is looked at). The tests weigh the
-// gradient against absolute terms, so a free variable of large scale whose
-// small slope still moves f far across that scale passes them, while the
-// model, whose curvature along it was never learned, predicts no decrease.
-// Such a variable j has |g_j| w_j above a thousandth s of 1 + |f|, w_j its
-// scale (the width of its box where it has two bounds, else |x_j| + 1). f is
-// looked at t = 2 s / |g_j| along x_j alone (at the bound where the room
-// there is shorter), downhill and, where f is not lower there by more than
-// s, uphill, as a slope of differences this small can carry the wrong sign.
-// Along a parabola with slope g_j and curvature c the lowest value lies
-// g_j^2 / (2 c) below f, which exceeds s exactly where f at t lies lower
-// than f - s. Where it does, the step is doubled while f falls (within the
-// room) and f looked at once more at the lowest point of the parabola
-// through the last three points; the lowest point found is ground to go on
-// from (FlatGround::GoOn, the point in xt, its value in *ft). Otherwise
-// FlatGround::None; FlatGround::Stop where the caller asked to stop.
+// gradient against absolute terms, so a variable of large scale whose small
+// slope still moves f far across that scale passes them (and is not
+// released from a bound), while the model, whose curvature along it was
+// never learned, predicts no decrease. Such a variable j (free, or held at
+// a bound where its gradient says f falls into the box) has |g_j| w_j above
+// a thousandth s of 1 + |f|, w_j its scale: the width of its box where it
+// has two bounds, else the larger of |x_j| + 1 and the largest |x_i| (a
+// variable at 0 with no bounds beside others of 2^35 has no size of its own
+// to be judged by). f is looked at t = 2 s / |g_j| along x_j alone (at the
+// bound where the room there is shorter), downhill and, for a free
+// variable where f is not lower there by more than s, uphill, as a slope of
+// differences this small can carry the wrong sign. Along a parabola with
+// slope g_j and curvature c the lowest value lies g_j^2 / (2 c) below f,
+// which exceeds s exactly where f at t lies lower than f - s. Where it
+// does, the step is doubled while f falls (within the room) and f looked at
+// once more at the lowest point of the parabola through the last three
+// points; the lowest point found is ground to go on from (FlatGround::GoOn,
+// the point in xt, its value in *ft). Where f is lower on neither side of
+// two or more free variables (up to kUnseenModel of them), the remaining
+// decrease may need them to move together: the quadratic in them through
+// the values taken (one more value for each pair, for the cross terms)
+// gives a step to its lowest point, and f lower there by more than s is
+// ground to go on from too. Otherwise FlatGround::None; FlatGround::Stop
+// where the caller asked to stop.
 constexpr double kUnseenSize = 65536.0;
+constexpr int kUnseenModel = 8;
 template <typename Value>
 FlatGround look_along_unseen_slopes(Integer n, const Integer state[], const double x[], double f, const double g[],
                                     const double bl[], const double bu[], double xt[], double *ft, Value value) {
@@ -567,14 +577,37 @@ FlatGround look_along_unseen_slopes(Integer n, const Integer state[], const doub
     double largest = 0.0;
     for (Integer i = 0; i < n; ++i) largest = std::fmax(largest, std::fabs(x[i]));
     if (!(largest >= kUnseenSize)) return FlatGround::None;
+    // The variables looked at on both sides without finding lower ground
+    // (at most kUnseenModel): their positions, the slopes and curvatures of
+    // the parabolas through the three values, and the shorter of the two
+    // steps, for the cross terms.
+    int m = 0;
+    Integer which[kUnseenModel] = {};
+    double slopes[kUnseenModel] = {}, probe[kUnseenModel] = {}, curv[kUnseenModel * kUnseenModel] = {};
     for (Integer j = 0; j < n; ++j) {
-        if (state[j] <= 0 || !(g[j] != 0.0) || !std::isfinite(g[j])) continue;
+        if (!std::isfinite(g[j])) continue;
+        // A variable held at a bound is looked at into the box alone, where
+        // its gradient says f falls that way.
+        const bool held = state[j] <= 0;
+        if (held && g[j] == 0.0) continue;
+        if (held) {
+            if (fixed_bounds(bl[j], bu[j])) continue;
+            const bool at_lower = state[j] == -2 || state[j] == -5 || (state[j] == -3 && x[j] == bl[j]);
+            const bool at_upper = state[j] == -1 || state[j] == -4 || (state[j] == -3 && x[j] == bu[j]);
+            if (!((at_lower && g[j] < 0.0) || (at_upper && g[j] > 0.0))) continue;
+        }
         const bool lower = !lower_absent(bl[j], bu[j]), upper = !upper_absent(bl[j], bu[j]);
-        const double w = lower && upper ? bu[j] - bl[j] : std::fabs(x[j]) + 1.0;
+        const double w = lower && upper ? bu[j] - bl[j] : std::fmax(std::fabs(x[j]) + 1.0, largest);
         const double slope = std::fabs(g[j]);
-        if (!(slope * w > significant)) continue;
-        const double reach = 2.0 * significant / slope;
+        // A free variable whose difference gradient is exactly 0 beside
+        // others of such size (intervals too short to change f) is looked
+        // at a thousandth of its scale away on either side.
+        if (!(slope * w > significant) && !(slope == 0.0 && std::isfinite(w))) continue;
+        const double reach = slope > 0.0 ? 2.0 * significant / slope : 1e-3 * w;
+        int looked = 0;
+        double moved[2] = {0.0, 0.0}, values[2] = {f, f};
         for (const double dir : {g[j] < 0.0 ? 1.0 : -1.0, g[j] < 0.0 ? -1.0 : 1.0}) {
+            if (held && dir != (g[j] < 0.0 ? 1.0 : -1.0)) break;  // not out of the box
             const double room = dir > 0.0 ? (upper ? bu[j] - x[j] : HUGE_VAL) : (lower ? x[j] - bl[j] : HUGE_VAL);
             const double t = std::fmin(reach, room);
             if (!(t > 0.0)) continue;
@@ -592,7 +625,12 @@ FlatGround look_along_unseen_slopes(Integer n, const Integer state[], const doub
             };
             double f1 = f;
             if (!at(t, &f1)) return FlatGround::Stop;
-            if (!(f1 < f - significant)) continue;
+            if (!(f1 < f - significant)) {
+                moved[looked] = xt[j] - x[j];
+                values[looked] = f1;
+                ++looked;
+                continue;
+            }
             // Lower ground: steps doubled while f falls (within the room),
             // then the lowest point of the parabola through the last three.
             double ta = 0.0, fa = f, tb = t, fb = f1, tc = t, fc = f1;
@@ -632,8 +670,78 @@ FlatGround look_along_unseen_slopes(Integer n, const Integer state[], const doub
             *ft = fb;
             return FlatGround::GoOn;
         }
+        // Looked at on both sides and lower on neither: a variable of the
+        // model below (the parabola through the three values).
+        if (looked == 2 && m < kUnseenModel && std::isfinite(values[0]) && std::isfinite(values[1]) &&
+            moved[0] != 0.0 && moved[1] != 0.0 && (moved[0] > 0.0) != (moved[1] > 0.0)) {
+            const double dp = std::fmax(moved[0], moved[1]), dm = std::fmin(moved[0], moved[1]);
+            const double fp = moved[0] > 0.0 ? values[0] : values[1], fm = moved[0] > 0.0 ? values[1] : values[0];
+            const double a = (fp - f) / dp, b = (fm - f) / dm;
+            const double c = 2.0 * (a - b) / (dp - dm);
+            which[m] = j;
+            slopes[m] = a - 0.5 * c * dp;
+            curv[m * kUnseenModel + m] = c;
+            probe[m] = std::fabs(dm) < dp ? dm : dp;
+            ++m;
+        }
     }
-    return FlatGround::None;
+    // Along no variable alone, f falls by s; along several together it
+    // can (a valley across variables whose coupling the run's model never
+    // learned): the quadratic through the values taken, with the cross
+    // terms from one more value for each pair, and its lowest point, where
+    // f is looked at once more.
+    if (m < 2) return FlatGround::None;
+    for (int r = 0; r < m; ++r) {
+        for (int q = 0; q < r; ++q) {
+            for (Integer i = 0; i < n; ++i) xt[i] = x[i];
+            xt[which[r]] = x[which[r]] + probe[r];
+            xt[which[q]] = x[which[q]] + probe[q];
+            double fv = f;
+            if (!value(xt, &fv)) return FlatGround::Stop;
+            const double ur = xt[which[r]] - x[which[r]], uq = xt[which[q]] - x[which[q]];
+            const double rest = fv - f - slopes[r] * ur - slopes[q] * uq - 0.5 * curv[r * kUnseenModel + r] * ur * ur -
+                                0.5 * curv[q * kUnseenModel + q] * uq * uq;
+            curv[r * kUnseenModel + q] = curv[q * kUnseenModel + r] = rest / (ur * uq);
+        }
+    }
+    // The step d: curv d = -slopes, by Cholesky (none where curv is not
+    // positive definite or a value is not finite).
+    double l[kUnseenModel * kUnseenModel] = {}, d[kUnseenModel] = {};
+    for (int r = 0; r < m; ++r) {
+        for (int q = 0; q <= r; ++q) {
+            double v = curv[r * kUnseenModel + q];
+            for (int k = 0; k < q; ++k) v -= l[r * kUnseenModel + k] * l[q * kUnseenModel + k];
+            if (q == r) {
+                if (!(v > 0.0) || !std::isfinite(v)) return FlatGround::None;
+                l[r * kUnseenModel + r] = std::sqrt(v);
+            } else {
+                l[r * kUnseenModel + q] = v / l[q * kUnseenModel + q];
+            }
+        }
+    }
+    for (int r = 0; r < m; ++r) {
+        double v = -slopes[r];
+        for (int k = 0; k < r; ++k) v -= l[r * kUnseenModel + k] * d[k];
+        d[r] = v / l[r * kUnseenModel + r];
+    }
+    for (int r = m - 1; r >= 0; --r) {
+        double v = d[r];
+        for (int k = r + 1; k < m; ++k) v -= l[k * kUnseenModel + r] * d[k];
+        d[r] = v / l[r * kUnseenModel + r];
+    }
+    for (Integer i = 0; i < n; ++i) xt[i] = x[i];
+    for (int r = 0; r < m; ++r) {
+        const Integer j = which[r];
+        if (!std::isfinite(d[r])) return FlatGround::None;
+        xt[j] = x[j] + d[r];
+        if (!lower_absent(bl[j], bu[j]) && xt[j] < bl[j]) xt[j] = bl[j];
+        if (!upper_absent(bl[j], bu[j]) && xt[j] > bu[j]) xt[j] = bu[j];
+    }
+    double fv = f;
+    if (!value(xt, &fv)) return FlatGround::Stop;
+    if (!(fv < f - significant)) return FlatGround::None;
+    *ft = fv;
+    return FlatGround::GoOn;
 }
 
 // How flat ground and slopes the tests cannot see end a run that would succeed
@@ -645,6 +753,29 @@ FlatGround look_along_unseen_slopes(Integer n, const Integer state[], const doub
 // it may not go on); ZE_USER_STOP after a stop request. A run starts afresh
 // at most kFreshStarts times.
 constexpr int kFreshStarts = 3;
+
+// The look along slopes the tests cannot see (look_along_unseen_slopes) at a
+// success that no fresh start may follow, its values taken as
+// end_on_flat_ground takes them: 0 where the success stands, ZW_COND_MIN
+// where lower ground lies along such a slope, ZE_USER_STOP after a stop
+// request.
+inline Integer end_on_unseen_slopes(Integer n, const Integer state[], const double x[], double f, const double g[],
+                                    const double bl[], const double bu[], Zor_ObjFun objfun, Zor_Comm *comm,
+                                    Integer *purpose, double scratch[], Integer *nfev, double xt[]) {
+    double ft = f;
+    const FlatGround ground =
+        look_along_unseen_slopes(n, state, x, f, g, bl, bu, xt, &ft, [&](const double *pt, double *fv) {
+            *purpose = -5;
+            comm->flag = 0;
+            ++comm->nf;
+            objfun(n, pt, fv, scratch, comm);
+            ++*nfev;
+            return comm->flag >= 0;
+        });
+    if (ground == FlatGround::Stop) return ZE_USER_STOP;
+    return ground == FlatGround::GoOn ? ZW_COND_MIN : 0;
+}
+
 inline Integer end_on_flat_ground(Integer n, const Integer state[], const double x[], const double x0[], double f,
                                   const double g[], const double bl[], const double bu[], Zor_ObjFun objfun,
                                   Zor_Comm *comm, Integer *purpose, double scratch[], Integer *nfev, double xt[],

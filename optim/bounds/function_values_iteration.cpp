@@ -795,8 +795,13 @@ void zor::optim::function_values_iteration(Integer n, Zor_ObjFun objfun, Zor_Pri
     // iteration limit leaves that success standing where f fell too little
     // (ZW_LOCAL_SEARCH stays: a success ends so where its local search finds
     // no significant change).
-    if (check == Check::Run && (*status == ZW_COND_MIN || *status == ZW_TOO_MANY_ITER) && first_success_stands())
+    // That success is looked at along the slopes the tests cannot see as
+    // any other (see look_along_unseen_slopes), with no fresh start after.
+    if (check == Check::Run && (*status == ZW_COND_MIN || *status == ZW_TOO_MANY_ITER) && first_success_stands()) {
         *status = 0;
+        if (n != nequal && std::fabs(f) <= big)
+            *status = optim::end_on_unseen_slopes(n, state, x, f, g, bl, bu, objfun, comm, iw, v[0], &nfev, v[2]);
+    }
     // A value that is not finite (an objective that overflowed, or is
     // unbounded below) is no minimum: no lower point can be certified. The
     // local search ends without a significant change when every probe

@@ -307,109 +307,178 @@ TEST(BoundUnits, FactorsOnExitAreThoseOfTheCallersUnits) {
     }
 }
 
-// ---- a badly scaled quadratic about a large offset ----
+// ---- badly scaled quadratics about large offsets ----
 
-// f = F (0.5 y'Hy + c'y) in y_i = (x_i - o_i) / s_i, scales s from 813 down
-// to 0.00105 (curvatures in x 1e11 apart), x_3 about an offset of -1000 with
-// only a lower bound, in units x -> 2^k x. At 2^18 and beyond the tests,
-// absolute in x, take x_1's gradient (curvature 1.6e-15 at 2^20 over a box
-// 8.5e8 wide) for zero while f still falls by 3.5 along x_1 alone, and the
-// model, which never learned that curvature, predicts nothing: both
-// minimisers ended with success 3.48 above the minimum from the vertex
-// (e04jbc at 2^18, 2^20 and 2^24, e04kbc at 2^18 and 2^26).
-const double kOffH[9] = {40.97908587510554,  32.203433574823215, 32.27391757930834,
-                         32.203433574823215, 38.26251892786285,  24.60181915275253,
-                         32.27391757930834,  24.60181915275253,  27.225651349813717};
-const double kOffC[3] = {0.447227722246494, -0.353721949873685, -2.2688735742408235};
-const double kOffO[3] = {538.2465003654967, 1.5762482181792008, -1000.0008420770583};
-const double kOffS[3] = {813.1808755072425, 0.755773450243661, 0.001047607047203892};
-const double kOffBl[3] = {-406.59043775362125, 0.6221132748781695, -1000.0};
-const double kOffBu[3] = {406.59043775362125, 1.3778867251218305, 1e20};
-const double kOffVertex[3] = {-406.59043775362125, 0.6221132748781695, -999.9958095718112};
-const double kOffF = 28.004180178803644;
+// f = F (0.5 y'Hy + c'y) in y_i = (x_i - o_i) / s_i, in units x -> 2^k x
+// (bounds at or beyond 1e10 in size, there or after the scaling, are none).
+// From 2^18 on the tests, absolute in x, take small slopes of large
+// variables for zero while f still falls far across their scale, and the
+// model, which never learned their curvature, predicts nothing.
+// - offset3: scales 813 down to 0.00105 (curvatures in x 1e11 apart), x_3
+//   about an offset of -1000 with only a lower bound, x_2 on its upper
+//   bound at the minimum. x_1's curvature at 2^20 is 1.6e-15 over a box
+//   8.5e8 wide, and f falls by 3.5 along it alone: both minimisers ended
+//   with success 3.0 to 3.5 above the minimum from the vertex (e04jbc at
+//   2^18, 2^20 and 2^24, e04kbc at 2^18 and 2^26) and 1.49 above it from
+//   the centre (both at 2^20 and 2^24, e04kbc at 2^18, e04jbc at 2^22),
+//   where x_1 and x_3 (correlated 0.97) must move together.
+// - offset4: x_2 in a box 0.015 wide about -1000 (on its upper bound at the
+//   minimum), x_3 with an upper bound only, x_1 and x_4 free. From the
+//   vertex at 2^24 e04jbc ended with success 0.73 above the minimum, x_4
+//   held at 1000 instead of 128 and the difference gradients of x_1, x_3
+//   and x_4 exactly 0 (intervals too short to change f).
+struct OffsetQuadratic {
+    const char *name;
+    int n;
+    double h[16], c[4], o[4], s[4], bl[4], bu[4], vertex[4], inside[4], f;
+    int upper_at_minimum;  // the variable on its upper bound at the minimum; the others free there
+};
+const OffsetQuadratic kOffset[] = {
+    {"offset3",
+     3,
+     {40.97908587510554, 32.203433574823215, 32.27391757930834, 32.203433574823215, 38.26251892786285,
+      24.60181915275253, 32.27391757930834, 24.60181915275253, 27.225651349813717},
+     {0.447227722246494, -0.353721949873685, -2.2688735742408235},
+     {538.2465003654967, 1.5762482181792008, -1000.0008420770583},
+     {813.1808755072425, 0.755773450243661, 0.001047607047203892},
+     {-406.59043775362125, 0.6221132748781695, -1000.0},
+     {406.59043775362125, 1.3778867251218305, 1e20},
+     {-406.59043775362125, 0.6221132748781695, -999.9958095718112},
+     {0.0, 1.0, -999.9979047859056},
+     28.004180178803644,
+     1},
+    {"offset4",
+     4,
+     {1.7931431236640032, -0.266553373297735, 0.3361992211388624, 0.36362028262416735, -0.266553373297735,
+      1.877785539033657, -0.37526640620527274, -0.5773835827878109, 0.3361992211388624, -0.37526640620527274,
+      1.7309214361787, -0.6929108735426823, 0.36362028262416735, -0.5773835827878109, -0.6929108735426823,
+      3.419071070935826},
+     {-3.5039761075879463, -3.868704361471538, 5.482298145908009, 0.07055234640376078},
+     {-0.02081667162757507, -999.9917372520881, -18.047823290650673, 667.9431079169719},
+     {0.06310205118537456, 0.015283250322834238, 21.57420864666765, 448.37142599525384},
+     {-1e20, -1000.0076416251615, -1e20, -1e20},
+     {1e20, -999.9923583748385, 0.0, 1000.0},
+     {-0.1470207739983242, -1000.0076416251615, -43.1484172933353, 1000.0},
+     {-0.02081667162757507, -1000.0, -21.57420864666765, 667.9431079169719},
+     1.560596430137131,
+     1},
+};
+const OffsetQuadratic *g_off = nullptr;
 double g_off_unit = 1.0;
 Vec g_off_bl, g_off_bu;
 long g_off_outside = 0;
 
 void offset_quadratic(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm) {
-    double y[3], s = 0.0;
+    const OffsetQuadratic &q = *g_off;
+    double y[4], s = 0.0;
     for (Integer i = 0; i < n; ++i) {
-        y[i] = (x[i] - g_off_unit * kOffO[i]) / (g_off_unit * kOffS[i]);
-        // A bound at or beyond 1e10 in size is no bound (x_1's at 2^26).
+        y[i] = (x[i] - g_off_unit * q.o[i]) / (g_off_unit * q.s[i]);
         if ((g_off_bl[i] > -1e10 && x[i] < g_off_bl[i]) || (g_off_bu[i] < 1e10 && x[i] > g_off_bu[i])) ++g_off_outside;
     }
     for (Integer i = 0; i < n; ++i) {
         double hy = 0.0;
-        for (Integer j = 0; j < n; ++j) hy += kOffH[i * 3 + j] * y[j];
-        s += y[i] * (0.5 * hy + kOffC[i]);
-        if (comm->flag == 2) g[i] = kOffF * (hy + kOffC[i]) / (g_off_unit * kOffS[i]);
+        for (Integer j = 0; j < n; ++j) hy += q.h[i * n + j] * y[j];
+        s += y[i] * (0.5 * hy + q.c[i]);
+        if (comm->flag == 2) g[i] = q.f * (hy + q.c[i]) / (g_off_unit * q.s[i]);
     }
-    *objf = kOffF * s;
+    *objf = q.f * s;
 }
 
-// The minimum, in long double: x_2 on its upper bound, x_1 and x_3 free
-// (the stationary point of the other two, checked inside their bounds, and
-// x_2's multiplier checked of the sign that holds it there).
-long double offset_minimum() {
-    const long double y2 = (static_cast<long double>(kOffBu[1]) - kOffO[1]) / kOffS[1];
-    const long double a = kOffH[0], b = kOffH[2], d = kOffH[8];
-    const long double r1 = -(kOffC[0] + static_cast<long double>(kOffH[1]) * y2);
-    const long double r3 = -(kOffC[2] + static_cast<long double>(kOffH[7]) * y2);
-    const long double det = a * d - b * b;
-    const long double y[3] = {(r1 * d - b * r3) / det, y2, (a * r3 - b * r1) / det};
-    EXPECT_GT(kOffO[0] + kOffS[0] * y[0], kOffBl[0]);
-    EXPECT_LT(kOffO[0] + kOffS[0] * y[0], kOffBu[0]);
-    EXPECT_GT(kOffO[2] + kOffS[2] * y[2], kOffBl[2]);
-    long double s = 0.0L, g2 = kOffC[1];
-    for (int i = 0; i < 3; ++i) {
+// The minimum, in long double: the variable named on its upper bound, the
+// others at their stationary point (Gaussian elimination), checked inside
+// their bounds, and the held variable's multiplier checked of the sign that
+// holds it there.
+long double offset_minimum(const OffsetQuadratic &q) {
+    const int n = q.n, u = q.upper_at_minimum;
+    long double y[4] = {}, m[4][5] = {};
+    y[u] = (static_cast<long double>(q.bu[u]) - q.o[u]) / q.s[u];
+    int rows[4], k = 0;
+    for (int i = 0; i < n; ++i)
+        if (i != u) rows[k++] = i;
+    for (int r = 0; r < k; ++r) {
+        for (int c = 0; c < k; ++c) m[r][c] = q.h[rows[r] * n + rows[c]];
+        m[r][k] = -(q.c[rows[r]] + static_cast<long double>(q.h[rows[r] * n + u]) * y[u]);
+    }
+    for (int p = 0; p < k; ++p) {
+        for (int r = p + 1; r < k; ++r) {
+            const long double t = m[r][p] / m[p][p];
+            for (int c = p; c <= k; ++c) m[r][c] -= t * m[p][c];
+        }
+    }
+    for (int r = k - 1; r >= 0; --r) {
+        long double v = m[r][k];
+        for (int c = r + 1; c < k; ++c) v -= m[r][c] * y[rows[c]];
+        y[rows[r]] = v / m[r][r];
+    }
+    long double s = 0.0L, gu = q.c[u];
+    for (int i = 0; i < n; ++i) {
+        const long double xi = q.o[i] + q.s[i] * y[i];
+        if (i != u) {
+            EXPECT_GT(xi, q.bl[i]) << q.name << " x" << i;
+            EXPECT_LT(xi, q.bu[i]) << q.name << " x" << i;
+        }
         long double hy = 0.0L;
-        for (int j = 0; j < 3; ++j) hy += kOffH[i * 3 + j] * y[j];
-        s += y[i] * (0.5L * hy + kOffC[i]);
-        if (i == 1) g2 += hy;
+        for (int j = 0; j < n; ++j) hy += q.h[i * n + j] * y[j];
+        s += y[i] * (0.5L * hy + q.c[i]);
+        if (i == u) gu += hy;
     }
-    EXPECT_LT(g2, 0.0L) << "f falls beyond x_2's upper bound";
-    return kOffF * s;
+    EXPECT_LT(gu, 0.0L) << q.name << ": f falls beyond the held variable's upper bound";
+    return q.f * s;
 }
 
-// From the vertex at every size 2^18 to 2^26: no success above the minimum
-// by more than a thousandth of 1 + |f| (a warning where the run cannot reach
-// it is honest), every evaluation within the bounds present.
-TEST(BoundUnits, BadlyScaledQuadraticAboutALargeOffsetIsNoSuccessAboveItsMinimum) {
-    const double fmin = static_cast<double>(offset_minimum());
-    for (const auto &[name, run] : kMinimisers) {
-        for (int k = 18; k <= 26; k += 2) {
-            SCOPED_TRACE(std::string(name) + " in units 2^" + std::to_string(k));
-            g_off_unit = std::ldexp(1.0, k);
-            Vec x(3), g(3);
-            g_off_bl.assign(3, 0.0);
-            g_off_bu.assign(3, 0.0);
-            for (int i = 0; i < 3; ++i) {
-                x[i] = g_off_unit * kOffVertex[i];
-                g_off_bl[i] = g_off_unit * kOffBl[i];
-                g_off_bu[i] = i == 2 ? 1e20 : g_off_unit * kOffBu[i];
-            }
-            g_off_outside = 0;
-            SolverOptions o;
-            o.o.step_max = 1e5 * g_off_unit;
-            Recorder rec;
-            double f = 0.0;
-            run(3, offset_quadratic, Zor_BoundsGiven, g_off_bl.data(), g_off_bu.data(), x.data(), &f, g.data(), &o.o,
-                nullptr, rec.fail());
-            const Integer code = rec.record().code;
-            EXPECT_TRUE(code == ZE_NOERROR || code == ZW_COND_MIN || code == ZW_LOCAL_SEARCH ||
-                        code == ZW_TOO_MANY_ITER)
-                << code;
-            if (code == ZE_NOERROR) {
-                EXPECT_LE(f - fmin, 1e-3 * (1.0 + std::fabs(f))) << "f " << f;
-            }
-            EXPECT_GE(f, fmin - 1e-9 * std::fabs(fmin));
-            EXPECT_EQ(g_off_outside, 0);
-            for (int i = 0; i < 3; ++i) {
-                if (g_off_bl[i] > -1e10) {
-                    EXPECT_GE(x[i], g_off_bl[i]) << "x" << i;
-                }
-                if (g_off_bu[i] < 1e10) {
-                    EXPECT_LE(x[i], g_off_bu[i]) << "x" << i;
+// From a vertex and from a point inside (the centre of the boxes, o_i for
+// the other variables) at every size 2^18 to 2^26: no success
+// above the minimum by more than a thousandth of 1 + |f| (a warning where
+// the run cannot reach it is honest), every evaluation within the bounds
+// present.
+TEST(BoundUnits, BadlyScaledQuadraticsAboutLargeOffsetsAreNoSuccessAboveTheirMinimum) {
+    for (const OffsetQuadratic &q : kOffset) {
+        g_off = &q;
+        const double fmin = static_cast<double>(offset_minimum(q));
+        for (const auto &[name, run] : kMinimisers) {
+            for (const bool inside : {false, true}) {
+                for (int k = 18; k <= 26; k += 2) {
+                    SCOPED_TRACE(std::string(q.name) + " " + name + (inside ? " from inside" : " from the vertex") +
+                                 " in units 2^" + std::to_string(k));
+                    g_off_unit = std::ldexp(1.0, k);
+                    Vec x(q.n), g(q.n);
+                    g_off_bl.assign(q.n, 0.0);
+                    g_off_bu.assign(q.n, 0.0);
+                    for (int i = 0; i < q.n; ++i) {
+                        x[i] = g_off_unit * (inside ? q.inside[i] : q.vertex[i]);
+                        g_off_bl[i] = q.bl[i] <= -1e20 ? -1e20 : g_off_unit * q.bl[i];
+                        g_off_bu[i] = q.bu[i] >= 1e20 ? 1e20 : g_off_unit * q.bu[i];
+                    }
+                    g_off_outside = 0;
+                    SolverOptions o;
+                    o.o.step_max = 1e5 * g_off_unit;
+                    Recorder rec;
+                    double f = 0.0;
+                    run(q.n, offset_quadratic, Zor_BoundsGiven, g_off_bl.data(), g_off_bu.data(), x.data(), &f,
+                        g.data(), &o.o, nullptr, rec.fail());
+                    const Integer code = rec.record().code;
+                    // e04jbc's intervals, absolute where no unit is taken, can
+                    // be too short to change offset4's x_2 (0.015 2^k wide
+                    // about -1000 2^k): ZE_FD_INT, as its header says.
+                    const bool short_intervals = run == e04jbc && code == ZE_FD_INT;
+                    EXPECT_TRUE(code == ZE_NOERROR || code == ZW_COND_MIN || code == ZW_LOCAL_SEARCH ||
+                                code == ZW_TOO_MANY_ITER || short_intervals)
+                        << code;
+                    if (code == ZE_NOERROR) {
+                        EXPECT_LE(f - fmin, 1e-3 * (1.0 + std::fabs(f))) << "f " << f;
+                    }
+                    if (!short_intervals) {
+                        EXPECT_GE(f, fmin - 1e-9 * std::fabs(fmin));
+                    }
+                    EXPECT_EQ(g_off_outside, 0);
+                    for (int i = 0; i < q.n; ++i) {
+                        if (g_off_bl[i] > -1e10) {
+                            EXPECT_GE(x[i], g_off_bl[i]) << "x" << i;
+                        }
+                        if (g_off_bu[i] < 1e10) {
+                            EXPECT_LE(x[i], g_off_bu[i]) << "x" << i;
+                        }
+                    }
                 }
             }
         }
