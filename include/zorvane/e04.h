@@ -3915,8 +3915,10 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * success after one iteration; it now goes on to the bounded minimum
  * 2.17296e-7 (272 calls).
  *
- * Slopes the tests cannot see. Where some |x_i| is 2^16 or more, a success
- * also looks along each variable (free, or held at a bound where its
+ * Slopes the tests cannot see. Where some |x_i| is 2^16 or more in the
+ * units the run works in (see The units of x: where no unit brought the
+ * sizes down, as about a large offset), a success also looks along each
+ * variable (free, or held at a bound where its
  * gradient says f falls into the box) whose gradient times its scale (the
  * width of its box where it has two bounds, else the larger of |x_j| + 1
  * and the largest |x_i|) exceeds a thousandth s of 1 + |f|: the tests weigh
