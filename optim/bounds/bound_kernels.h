@@ -699,6 +699,7 @@ FlatGround look_along_unseen_slopes(Integer n, const Integer state[], const doub
             double fv = f;
             if (!value(xt, &fv)) return FlatGround::Stop;
             const double ur = xt[which[r]] - x[which[r]], uq = xt[which[q]] - x[which[q]];
+            if (!(ur != 0.0 && uq != 0.0)) return FlatGround::None;  // a probe lost to rounding
             const double rest = fv - f - slopes[r] * ur - slopes[q] * uq - 0.5 * curv[r * kUnseenModel + r] * ur * ur -
                                 0.5 * curv[q * kUnseenModel + q] * uq * uq;
             curv[r * kUnseenModel + q] = curv[q * kUnseenModel + r] = rest / (ur * uq);
