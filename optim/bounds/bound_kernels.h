@@ -568,6 +568,13 @@ FlatGround look_beyond_flat_ground(Integer n, const Integer state[], const doubl
 // gives a step to its lowest point, and f lower there by more than s is
 // ground to go on from too. Otherwise FlatGround::None; FlatGround::Stop
 // where the caller asked to stop.
+// v moved onto the bounds that are there (bl, bu those of one variable).
+inline double within_bounds(double v, double bl, double bu) noexcept {
+    if (!lower_absent(bl, bu) && v < bl) return bl;
+    if (!upper_absent(bl, bu) && v > bu) return bu;
+    return v;
+}
+
 constexpr double kUnseenSize = 65536.0;
 constexpr int kUnseenModel = 8;
 template <typename Value>
@@ -613,10 +620,7 @@ FlatGround look_along_unseen_slopes(Integer n, const Integer state[], const doub
             if (!(t > 0.0)) continue;
             const auto place = [&](double step) {
                 for (Integer i = 0; i < n; ++i) xt[i] = x[i];
-                xt[j] = x[j] + dir * step;
-                // Within the bounds where the step reaches one.
-                if (lower && xt[j] < bl[j]) xt[j] = bl[j];
-                if (upper && xt[j] > bu[j]) xt[j] = bu[j];
+                xt[j] = within_bounds(x[j] + dir * step, bl[j], bu[j]);
             };
             const auto at = [&](double step, double *fv) {
                 place(step);
@@ -734,9 +738,7 @@ FlatGround look_along_unseen_slopes(Integer n, const Integer state[], const doub
     for (int r = 0; r < m; ++r) {
         const Integer j = which[r];
         if (!std::isfinite(d[r])) return FlatGround::None;
-        xt[j] = x[j] + d[r];
-        if (!lower_absent(bl[j], bu[j]) && xt[j] < bl[j]) xt[j] = bl[j];
-        if (!upper_absent(bl[j], bu[j]) && xt[j] > bu[j]) xt[j] = bu[j];
+        xt[j] = within_bounds(x[j] + d[r], bl[j], bu[j]);
     }
     double fv = f;
     if (!value(xt, &fv)) return FlatGround::Stop;
@@ -755,6 +757,21 @@ FlatGround look_along_unseen_slopes(Integer n, const Integer state[], const doub
 // at most kFreshStarts times.
 constexpr int kFreshStarts = 3;
 
+// The value of f at a point the looks evaluate: by objfun with the purpose
+// word -5 and comm->flag 0, counted in comm->nf and *nfev (scratch: the
+// gradient argument, n doubles); false where the caller asked to stop.
+inline auto look_value(Integer n, Zor_ObjFun objfun, Zor_Comm *comm, Integer *purpose, double scratch[],
+                       Integer *nfev) {
+    return [=](const double *pt, double *fv) {
+        *purpose = -5;
+        comm->flag = 0;
+        ++comm->nf;
+        objfun(n, pt, fv, scratch, comm);
+        ++*nfev;
+        return comm->flag >= 0;
+    };
+}
+
 // The look along slopes the tests cannot see (look_along_unseen_slopes) at a
 // success that no fresh start may follow, its values taken as
 // end_on_flat_ground takes them: 0 where the success stands, ZW_COND_MIN
@@ -764,15 +781,8 @@ inline Integer end_on_unseen_slopes(Integer n, const Integer state[], const doub
                                     const double bl[], const double bu[], Zor_ObjFun objfun, Zor_Comm *comm,
                                     Integer *purpose, double scratch[], Integer *nfev, double xt[]) {
     double ft = f;
-    const FlatGround ground =
-        look_along_unseen_slopes(n, state, x, f, g, bl, bu, xt, &ft, [&](const double *pt, double *fv) {
-            *purpose = -5;
-            comm->flag = 0;
-            ++comm->nf;
-            objfun(n, pt, fv, scratch, comm);
-            ++*nfev;
-            return comm->flag >= 0;
-        });
+    const FlatGround ground = look_along_unseen_slopes(n, state, x, f, g, bl, bu, xt, &ft,
+                                                       look_value(n, objfun, comm, purpose, scratch, nfev));
     if (ground == FlatGround::Stop) return ZE_USER_STOP;
     return ground == FlatGround::GoOn ? ZW_COND_MIN : 0;
 }
@@ -783,14 +793,7 @@ inline Integer end_on_flat_ground(Integer n, const Integer state[], const double
                                   bool may_go_on, bool *go_on) {
     *go_on = false;
     double ft = f;
-    const auto evaluate = [&](const double *pt, double *fv) {
-        *purpose = -5;
-        comm->flag = 0;
-        ++comm->nf;
-        objfun(n, pt, fv, scratch, comm);
-        ++*nfev;
-        return comm->flag >= 0;
-    };
+    const auto evaluate = look_value(n, objfun, comm, purpose, scratch, nfev);
     FlatGround ground = look_beyond_flat_ground(n, state, x, x0, f, g, bl, bu, xt, &ft, evaluate);
     if (ground == FlatGround::Stop) return ZE_USER_STOP;
     if (ground == FlatGround::None)
