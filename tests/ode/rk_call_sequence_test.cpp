@@ -5,9 +5,11 @@
 // call-state checks of every routine of the suite.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "frame/message_table.h"
 #include "ode/rk_problems.h"
 #include "support/capture.h"
 #include "zorvane/d02.h"
@@ -24,14 +26,22 @@ struct Call {
     const char *text = nullptr;  // the whole message, when given
 };
 
+// ZE_RK_INVALID_CALL's text where the set-up named `expected` and the call
+// was made to `actual`: the library's own wording, which the message texts'
+// test checks word for word, with the routines filled in.
+std::string invalid_call(const char *expected, const char *actual) {
+    char text[512];
+    std::snprintf(text, sizeof text, zor::error_message_table[ZE_RK_INVALID_CALL], "zor_ode_ivp_rk_setup(d02pvc)",
+                  expected, actual);
+    return text;
+}
+
 const char *const kNoSetup = "ZE_NO_SETUP:\n  The setup function zor_ode_ivp_rk_setup(d02pvc) has not been called.";
 const char *const kPrevCall =
     "ZE_PREV_CALL:\n  The previous call to a function had resulted in a severe error.\n"
     "  You must call zor_ode_ivp_rk_setup(d02pvc) to start another problem.";
-const char *const kInvalid =
-    "ZE_RK_INVALID_CALL:\n  The function to be called as specified in the setup routine \n"
-    "  zor_ode_ivp_rk_setup(d02pvc) was zor_ode_ivp_rk_range(d02pcc).\n"
-    "  However the actual call was made to zor_ode_ivp_rk_onestep(d02pdc).\n  This is not permitted.";
+const std::string kInvalidText = invalid_call("zor_ode_ivp_rk_range(d02pcc)", "zor_ode_ivp_rk_onestep(d02pdc)");
+const char *const kInvalid = kInvalidText.c_str();
 const char *const kFreed =
     "ZE_MEMORY_FREED:\n  Internally allocated memory has been freed by a call to \n"
     "  zor_ode_ivp_rk_free(d02ppc) without a subsequent call \n  to the set up function zor_ode_ivp_rk_setup(d02pvc).";
@@ -48,21 +58,15 @@ const char *const kPrevStepIni =
     "ZE_PREV_CALL_INI:\n  The previous call to the function zor_ode_ivp_rk_onestep(d02pdc) had \n"
     "  resulted in a severe error. You must call zor_ode_ivp_rk_setup(d02pvc)\n  to start another problem.";
 
-const char *const kRangeInvalid =
-    "ZE_RK_INVALID_CALL:\n  The function to be called as specified in the setup routine \n"
-    "  zor_ode_ivp_rk_setup(d02pvc) was zor_ode_ivp_rk_onestep(d02pdc).\n"
-    "  However the actual call was made to zor_ode_ivp_rk_range(d02pcc).\n  This is not permitted.";
+const std::string kRangeInvalidText = invalid_call("zor_ode_ivp_rk_onestep(d02pdc)", "zor_ode_ivp_rk_range(d02pcc)");
+const char *const kRangeInvalid = kRangeInvalidText.c_str();
 const char *const kRangeNoSetup =
     "ZE_NO_SETUP:\n  The setup function zor_ode_ivp_rk_setup(d02pvc) has not been called.";
 const char *const kRangeFreed = kFreed;
-const char *const kInterpInvalid =
-    "ZE_RK_INVALID_CALL:\n  The function to be called as specified in the setup routine \n"
-    "  zor_ode_ivp_rk_setup(d02pvc) was zor_ode_ivp_rk_range(d02pcc).\n"
-    "  However the actual call was made to zor_ode_ivp_rk_interp(d02pxc).\n  This is not permitted.";
-const char *const kResetInvalid =
-    "ZE_RK_INVALID_CALL:\n  The function to be called as specified in the setup routine \n"
-    "  zor_ode_ivp_rk_setup(d02pvc) was zor_ode_ivp_rk_range(d02pcc).\n"
-    "  However the actual call was made to zor_ode_ivp_rk_reset_tend(d02pwc).\n  This is not permitted.";
+const std::string kInterpInvalidText = invalid_call("zor_ode_ivp_rk_range(d02pcc)", "zor_ode_ivp_rk_interp(d02pxc)");
+const char *const kInterpInvalid = kInterpInvalidText.c_str();
+const std::string kResetInvalidText = invalid_call("zor_ode_ivp_rk_range(d02pcc)", "zor_ode_ivp_rk_reset_tend(d02pwc)");
+const char *const kResetInvalid = kResetInvalidText.c_str();
 const char *const kResetMissing =
     "ZE_MISSING_CALL:\n  Previous call to zor_ode_ivp_rk_onestep(d02pdc) has not been made\n"
     "  hence zor_ode_ivp_rk_reset_tend(d02pwc) must not be called.";
