@@ -2712,8 +2712,9 @@ typedef void (*Zor_ActiveSetReport)(const char *, Zor_Boolean *, Zor_Boolean, Zo
  * where its multiplier exceeds 1 + dinky and the |s| of every constraint
  * outside the working set that is s times it (to a cosine within 1e-12 of
  * 1) and sits within its working tolerance of the bound the release pushes
- * it across: releasing it there would violate those too (a row stated
- * twice took turns with its copy without end). After a
+ * it across: releasing it there would violate those too, and they are
+ * released with it (a row stated twice took turns with its copy without
+ * end, each blocking the other's release at once). After a
  * step long enough for its rounding (eps times its length) to reach a
  * hundredth of ftol, A x is formed anew and the constraints are checked
  * at once. In phase 2 an optimum is not claimed on a working set whose

@@ -256,6 +256,24 @@ void zor::optim::lp_iteration(const char *prob, char *msg, Zor_Boolean ngq2, Zor
             std::memcpy(gq, cq, static_cast<std::size_t>(n) * sizeof(double));
     };
     auto objective = [&]() { *objf = (*numinf == 0 && lp) ? dot(n, cvec, x) : suminf; };
+    // Whether constraint i (0-based), outside the working set, is a
+    // multiple of constraint j (1-based) sitting on the bound that
+    // releasing j pushes it across (j's value falling, or rising): -2 when
+    // it goes below its lower bound, -1 above its upper one, 0 otherwise;
+    // s gets the multiple.
+    auto pushed_across = [&](Integer i, Integer j, bool falls, double *s) -> Integer {
+        if (state[i] != 0 || i == j - 1) return 0;
+        // Only a constraint on one of its bounds can be pushed across it
+        // at once (looked at first: it is cheap).
+        const double v = i < n ? x[i] : ax[i - n];
+        const bool on_lower = bl[i] > -bigbnd && v - bl[i] <= featol[i];
+        const bool on_upper = bu[i] < bigbnd && bu[i] - v <= featol[i];
+        if (!on_lower && !on_upper) return 0;
+        *s = multiple_of(i, j - 1, n, a, lda, anorm);
+        if (*s == 0.0) return 0;
+        if (falls == (*s > 0.0)) return on_lower ? -2 : 0;
+        return on_upper ? -1 : 0;
+    };
     // The constraint of the working set to release into infeasibility,
     // among those whose multiplier (in mult, from the scan) pays for it:
     // releasing constraint j by a unit costs its own violation (weight 1)
@@ -281,16 +299,8 @@ void zor::optim::lp_iteration(const char *prob, char *msg, Zor_Boolean ngq2, Zor
             // positive (its value falls), above its upper one otherwise.
             const bool falls = mult[k - 1] > 0.0;
             for (Integer i = 0; i < n + nclin; ++i) {
-                if (state[i] != 0 || i == j - 1) continue;
-                // Only a constraint on one of its bounds can be pushed
-                // across it at once (looked at first: it is cheap).
-                const double v = i < n ? x[i] : ax[i - n];
-                const bool on_lower = bl[i] > -bigbnd && v - bl[i] <= featol[i];
-                const bool on_upper = bu[i] < bigbnd && bu[i] - v <= featol[i];
-                if (!on_lower && !on_upper) continue;
-                const double s = multiple_of(i, j - 1, n, a, lda, anorm);
-                if (s == 0.0) continue;
-                if (falls == (s > 0.0) ? on_lower : on_upper) gain -= std::fabs(s) * wtinf[i];
+                double s = 0.0;
+                if (pushed_across(i, j, falls, &s) != 0) gain -= std::fabs(s) * wtinf[i];
             }
             if (gain > best) {
                 best = gain;
@@ -421,6 +431,16 @@ void zor::optim::lp_iteration(const char *prob, char *msg, Zor_Boolean ngq2, Zor
                     step->jdel = jbigst;
                     kdel = kbigst;
                     step->jdel_state = state[jbigst - 1];
+                    // Its multiples on the bound it is pushed across go
+                    // with it (the gain has paid for them): left as
+                    // satisfied, the first would block the step at once.
+                    for (Integer i = 0; i < n + nclin; ++i) {
+                        double s = 0.0;
+                        const Integer side = pushed_across(i, jbigst, bigmult > 0.0, &s);
+                        if (side == 0) continue;
+                        state[i] = side;
+                        *numinf += 1;
+                    }
                     state[jbigst - 1] = bigmult <= 0.0 ? -1 : -2;
                     step->min_lm = bigmult;
                     firstv = TRUE;

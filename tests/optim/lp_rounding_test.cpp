@@ -141,7 +141,9 @@ TEST(LpRounding, EndingsAgreeWithTheIndependentOptimum) {
 // as infeasible where a row's value is large (or off by less than ftol),
 // a warm start that agreed with no cold one, temporary bounds left with
 // multipliers of 3e-7 above the optimum, a row times 2^18, and a row
-// stated twice in an infeasible problem.
+// stated twice in an infeasible problem: once where pushing the row across
+// its bound does not pay for its copy, once where it pays for both (the two
+// copies took turns blocking each other's release to the limit).
 TEST(LpRounding, FixturesEndAsTheirOptimaSay) {
     const struct {
         const char *name;
@@ -154,7 +156,9 @@ TEST(LpRounding, FixturesEndAsTheirOptimaSay) {
                   {"fixture_code0_row_times_2p18", ZE_NOERROR},
                   {"fixture_code0_row_times_2p18_given", ZE_NOERROR},
                   {"fixture_infeasible_given", ZW_NOT_FEASIBLE},
-                  {"fixture_infeasible_row_duplicated", ZW_NOT_FEASIBLE}};
+                  {"fixture_infeasible_row_duplicated", ZW_NOT_FEASIBLE},
+                  {"fixture_infeasible_pushed_given", ZW_NOT_FEASIBLE},
+                  {"fixture_infeasible_pushed_row_duplicated", ZW_NOT_FEASIBLE}};
     const std::vector<Lp> lps = read_family();
     for (const auto &c : kCases) {
         SCOPED_TRACE(c.name);
