@@ -578,7 +578,9 @@ TEST(GradientCheck, ElementOfTheWrongSignBesideBoundsIsAnError) {
             ASSERT_TRUE(c.st.f_comp[0].checked);
             // The right element need not be confirmed within the closer
             // tolerance where f is this coarse, but is never an error.
-            if (factor < 0) EXPECT_FALSE(c.st.f_comp[0].ok);
+            if (factor < 0) {
+                EXPECT_FALSE(c.st.f_comp[0].ok);
+            }
             EXPECT_EQ(c.inform, factor < 0 ? 211 : 0);
         }
     }
