@@ -99,7 +99,6 @@ TEST(LsqDecomposition, MatchesKnownFactors) {
         const double tol = 1e-14 * sorted[0];
         for (int i = 0; i < c.n; ++i) EXPECT_NEAR(d.s[i], sorted[i], 4 * tol) << i;
         // Rows of v orthonormal; J v_k = s_k U_k, so s_k u_k = f . (J v_k).
-        double fjv_sq = 0.0;
         for (int a = 0; a < c.n; ++a) {
             for (int b = 0; b < c.n; ++b) {
                 double dot = 0.0;
@@ -115,7 +114,6 @@ TEST(LsqDecomposition, MatchesKnownFactors) {
             }
             EXPECT_NEAR(std::sqrt(jv_sq), d.s[a], 4 * tol);
             EXPECT_NEAR(d.s[a] * d.u[a], fjv, 1e-13);
-            fjv_sq += fjv * fjv;
         }
         // The whole of u is an orthogonal image of f.
         double ff = 0.0, uu = 0.0;
